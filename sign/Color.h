@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+// Colours as the window stores them: explicit colours are 0x00BBGGRR; values with
+// the top bit set name a system colour that is resolved when drawing.
+namespace sign {
+
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x00000000;
+inline constexpr TColor clWhite = 0x00FFFFFF;
+inline constexpr TColor clNavy = 0x00800000;
+inline constexpr TColor clGreen = 0x00008000;
+inline constexpr TColor clWindowText = 0x80000008;
+inline constexpr TColor clBtnFace = 0x8000000F;
+
+// The window's own background colour, RGB (82, 104, 118).
+inline constexpr TColor WindowColor = 7759954;
+
+// A pixel as the bitmaps hold it: 0xAARRGGBB (the layout of QImage::Format_ARGB32).
+using Pixel = std::uint32_t;
+
+inline constexpr Pixel rgb(int r, int g, int b)
+{
+    return 0xFF000000u | (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b);
+}
+inline constexpr int red(Pixel p) { return int((p >> 16) & 0xFF); }
+inline constexpr int green(Pixel p) { return int((p >> 8) & 0xFF); }
+inline constexpr int blue(Pixel p) { return int(p & 0xFF); }
+
+// The system colours are fixed by the program so that the window looks the same everywhere.
+inline constexpr Pixel BtnFacePixel = rgb(240, 240, 240);
+inline constexpr Pixel WindowTextPixel = rgb(0, 0, 0);
+
+// Turns a stored colour into an opaque pixel, resolving the two system colours in use.
+inline constexpr Pixel toPixel(TColor c)
+{
+    if (c == clBtnFace)
+        return BtnFacePixel;
+    if (c == clWindowText)
+        return WindowTextPixel;
+    return rgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// An explicit colour from red, green and blue, as a colour dialog returns it.
+inline constexpr TColor fromRgb(int r, int g, int b)
+{
+    return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
+}
+
+} // namespace sign

@@ -1,0 +1,58 @@
+#include "sign/FaceTable.h"
+
+#include <cstdio>
+
+namespace sign {
+
+namespace {
+
+constexpr int RowLimits[3] = {82, 160, 240};       // exclusive bottoms of the rows
+constexpr int ColumnLimits[8] = {85, 171, 257, 343, 429, 515, 601, 687}; // inclusive rights
+constexpr int FirstNumberOfRow[3] = {1, 9, 20};
+
+constexpr std::array<FaceEntry, 24> makeTable()
+{
+    std::array<FaceEntry, 24> t{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 8; ++c)
+            t[r * 8 + c] = FaceEntry{FirstNumberOfRow[r] + c,
+                                     r + 1,
+                                     c + 1,
+                                     c == 0 ? 0 : ColumnLimits[c - 1] + 1,
+                                     ColumnLimits[c],
+                                     r == 0 ? 0 : RowLimits[r - 1],
+                                     RowLimits[r] - 1,
+                                     r == 2 ? ThreeLineLayout : TwoLineLayout};
+    return t;
+}
+
+} // namespace
+
+const std::array<FaceEntry, 24> FaceTable = makeTable();
+
+FacePick hitTest(int x, int y)
+{
+    int row = 0;
+    while (row < 3 && y >= RowLimits[row])
+        ++row;
+    if (row == 3)
+        return {};
+    FacePick pick;
+    pick.layout = row == 2 ? ThreeLineLayout : TwoLineLayout;
+    for (int c = 0; c < 8; ++c) {
+        if (x <= ColumnLimits[c]) {
+            pick.faceNumber = FirstNumberOfRow[row] + c;
+            break;
+        }
+    }
+    return pick;
+}
+
+std::string faceFileName(int faceNumber)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "Faces//%02d.bmp", faceNumber);
+    return name;
+}
+
+} // namespace sign

@@ -1,0 +1,35 @@
+#pragma once
+#include "sign/SignLayout.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace sign {
+
+// One face of the sheet: its number, where it lies, the pointer ranges that pick it
+// (pixels of the sheet, both ends included) and the layout it applies.
+struct FaceEntry {
+    int number;
+    int row;    // 1..3
+    int column; // 1..8
+    int xMin, xMax, yMin, yMax;
+    SignLayout layout;
+};
+
+extern const std::array<FaceEntry, 24> FaceTable;
+
+// What a press on the sheet does: a layout to apply (none below the last row) and a
+// face to load (none right of the last column).
+struct FacePick {
+    std::optional<SignLayout> layout;
+    std::optional<int> faceNumber;
+    bool operator==(const FacePick&) const = default;
+};
+
+FacePick hitTest(int x, int y);
+
+// "Faces//NN.bmp": the face file of a face number, relative to the working folder.
+std::string faceFileName(int faceNumber);
+
+} // namespace sign

@@ -1,0 +1,57 @@
+#pragma once
+#include "sign/Bitmap.h"
+#include "sign/Color.h"
+#include "sign/SignLayout.h"
+
+#include <array>
+#include <string>
+
+namespace sign {
+
+// The variable part of the sign, one field per control property the program changes.
+// The window keeps these in its controls; this record is how the model and the tests
+// speak of them.
+struct SignState {
+    Bitmap FacePicture;
+    int BoardHeight = 33;
+    int BackgroundTop = 28;
+    int BackgroundHeight = 90;
+    bool ThirdLineShown = true;
+    bool ThirdEditShown = false;
+    std::array<std::u16string, 3> LineTexts{u"---", u"---", u"---"};
+    std::array<TColor, 3> LineColors{clBlack, clWindowText, clWindowText};
+    TColor BoardColor = 16744576;
+    TColor BoardPenColor = 16744576;
+    TColor BackgroundColor = 16744576;
+    TColor BackgroundPenColor = 16744576;
+
+    bool operator==(const SignState&) const = default;
+};
+
+// The colours and geometry a reset gives (the face and the texts are not touched here).
+inline constexpr TColor ResetLineColor = clBlack;
+inline constexpr TColor ResetBoardColor = clWhite;
+inline constexpr TColor ResetBackgroundColor = clBtnFace;
+
+// The face file the reset loads.
+inline constexpr const char* ResetFaceFile = "Faces//20.bmp";
+
+inline void applyLayout(SignState& s, const SignLayout& l)
+{
+    s.ThirdLineShown = l.ThirdLineShown;
+    s.ThirdEditShown = l.ThirdLineShown;
+    s.BoardHeight = l.BoardHeight;
+    s.BackgroundTop = l.BackgroundTop;
+    s.BackgroundHeight = l.BackgroundHeight;
+}
+
+// Everything the reset changes before it loads the face.
+inline void resetColorsAndLayout(SignState& s)
+{
+    applyLayout(s, ThreeLineLayout);
+    s.BoardColor = s.BoardPenColor = ResetBoardColor;
+    s.BackgroundColor = s.BackgroundPenColor = ResetBackgroundColor;
+    s.LineColors = {ResetLineColor, ResetLineColor, ResetLineColor};
+}
+
+} // namespace sign

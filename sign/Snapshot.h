@@ -1,0 +1,36 @@
+#pragma once
+#include "sign/Bitmap.h"
+
+namespace sign {
+
+struct Rect {
+    int left, top, width, height;
+};
+
+// The size of the window image that a save renders.
+inline constexpr int WindowWidth = 705;
+inline constexpr int WindowHeight = 505;
+
+// The window's top-left corner that a save puts on the clipboard.
+inline constexpr Rect CornerCropRect{0, 0, 156, 179};
+
+// The window pixels that a saved picture holds.
+inline constexpr Rect SnapshotRect{24, 57, 132, 122};
+
+// Where the preview draws the corner crop: its origin lies left of and above the preview.
+inline constexpr int PreviewDrawLeft = -24;
+inline constexpr int PreviewDrawTop = -57;
+
+// The top-left part of a picture, as a bitmap shrunk without scaling keeps it.
+Bitmap cropTopLeft(const Bitmap& picture, int width, int height);
+
+// The saved picture by its rule: the window's pixels in SnapshotRect, with every pixel
+// of the key colour (the corner crop's bottom-left pixel, window pixel (0, 178))
+// turned white.
+Bitmap snapshotByRule(const Bitmap& windowImage);
+
+// The saved picture the way the save builds it: a white 132 × 122 bitmap onto which the
+// corner crop is drawn transparent at (-24, -57).
+Bitmap previewFromCrop(const Bitmap& cornerCrop);
+
+} // namespace sign

@@ -1,0 +1,101 @@
+#include "sign/SignState.h"
+#include "sign/Snapshot.h"
+#include "sign/TransparentDraw.h"
+
+#include <gtest/gtest.h>
+
+using namespace sign;
+
+TEST(SignState, CreationAndResetValues)
+{
+    SignState s;
+    EXPECT_EQ(s.BoardHeight, 33);
+    EXPECT_EQ(s.BackgroundTop, 28);
+    EXPECT_EQ(s.BackgroundHeight, 90);
+    EXPECT_TRUE(s.ThirdLineShown);
+    EXPECT_FALSE(s.ThirdEditShown);
+
+    s.LineTexts[0] = u"Bonjour";
+    s.BoardColor = fromRgb(1, 2, 3);
+    resetColorsAndLayout(s);
+    EXPECT_EQ(s.BoardHeight, ThreeLineLayout.BoardHeight);
+    EXPECT_EQ(s.BackgroundTop, 101);
+    EXPECT_EQ(s.BackgroundHeight, 69);
+    EXPECT_TRUE(s.ThirdLineShown && s.ThirdEditShown);
+    EXPECT_EQ(s.BoardColor, clWhite);
+    EXPECT_EQ(s.BoardPenColor, clWhite);
+    EXPECT_EQ(s.BackgroundColor, clBtnFace);
+    EXPECT_EQ(s.BackgroundPenColor, clBtnFace);
+    EXPECT_EQ(s.LineColors, (std::array<TColor, 3>{clBlack, clBlack, clBlack}));
+    EXPECT_EQ(s.LineTexts[0], u"Bonjour");
+
+    applyLayout(s, TwoLineLayout);
+    EXPECT_FALSE(s.ThirdLineShown || s.ThirdEditShown);
+    EXPECT_EQ(s.BoardHeight + 28 - 1, 60);               // board rows 28-60
+    EXPECT_EQ(s.BackgroundTop + s.BackgroundHeight - 1, 169); // background ends on row 169
+}
+
+TEST(Colors, StoredValuesResolve)
+{
+    EXPECT_EQ(toPixel(WindowColor), rgb(82, 104, 118));
+    EXPECT_EQ(toPixel(16744576), rgb(128, 128, 255));
+    EXPECT_EQ(toPixel(217), rgb(217, 0, 0));
+    EXPECT_EQ(toPixel(clBtnFace), rgb(240, 240, 240));
+    EXPECT_EQ(toPixel(clWindowText), rgb(0, 0, 0));
+    EXPECT_EQ(fromRgb(82, 104, 118), WindowColor);
+}
+
+TEST(TransparentDraw, LeavesOutTheBottomLeftColourAndClips)
+{
+    const Pixel key = rgb(84, 109, 142), ink = rgb(10, 20, 30);
+    Bitmap face(3, 2, key);
+    face.at(1, 0) = ink;
+    face.at(2, 1) = ink;
+    Bitmap target(4, 3, rgb(1, 1, 1));
+    drawTransparent(target, face, 2, 1);
+    EXPECT_EQ(target.at(2, 1), rgb(1, 1, 1)); // key colour left out
+    EXPECT_EQ(target.at(3, 1), ink);
+    EXPECT_EQ(target.at(3, 2), rgb(1, 1, 1)); // (1,1) of the face is key
+    // (4,2) would be the second ink pixel: clipped away without a fault.
+
+    Bitmap mono(2, 2, rgb(0, 0, 0));
+    mono.monochrome = true;
+    mono.at(0, 0) = rgb(255, 255, 255);
+    EXPECT_EQ(transparentColor(mono), rgb(255, 255, 255));
+
+    const Bitmap alpha = withKeyTransparent(face);
+    EXPECT_EQ(alpha.at(0, 0) >> 24, 0u);
+    EXPECT_EQ(alpha.at(1, 0), ink);
+}
+
+TEST(TransparentDraw, CentresPicturesInTheFaceArea)
+{
+    EXPECT_EQ(centredIn(FaceAreaWidth, FaceAreaHeight, 132, 122), (Offset{0, 0}));
+    EXPECT_EQ(centredIn(FaceAreaWidth, FaceAreaHeight, 156, 179), (Offset{-12, -28}));
+    EXPECT_EQ(centredIn(FaceAreaWidth, FaceAreaHeight, 135, 125), (Offset{-1, -1}));
+    EXPECT_EQ(centredIn(FaceAreaWidth, FaceAreaHeight, 1, 1), (Offset{65, 60}));
+}
+
+TEST(Snapshot, RuleAndPreviewPathAgree)
+{
+    // A window image with a gradient, the window colour in the key corner, and a few
+    // pixels of the window colour inside the snapshot rectangle.
+    Bitmap window(WindowWidth, WindowHeight, toPixel(WindowColor));
+    for (int y = 30; y < 250; ++y)
+        for (int x = 8; x < 174; ++x)
+            window.at(x, y) = rgb(x & 0xFF, y & 0xFF, (x * y) & 0xFF);
+    window.at(30, 70) = toPixel(WindowColor);
+    window.at(155, 178) = toPixel(WindowColor);
+
+    const Bitmap crop = cropTopLeft(window, CornerCropRect.width, CornerCropRect.height);
+    ASSERT_EQ(crop.width, 156);
+    ASSERT_EQ(crop.height, 179);
+    EXPECT_EQ(crop.at(155, 178), window.at(155, 178));
+
+    const Bitmap byRule = snapshotByRule(window);
+    EXPECT_EQ(previewFromCrop(crop), byRule);
+    EXPECT_EQ(byRule.at(30 - 24, 70 - 57), rgb(255, 255, 255));
+    EXPECT_EQ(byRule.at(131, 121), rgb(255, 255, 255));
+    EXPECT_EQ(byRule.at(0, 0), window.at(24, 57));
+    EXPECT_EQ(byRule.at(100, 100), window.at(124, 157));
+}
