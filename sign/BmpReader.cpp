@@ -1,0 +1,436 @@
+// The BMP reader: one file into one Bitmap, or a failure.
+//
+// Every field of the header is checked before anything is allocated, and every size
+// that the header claims is checked against the bytes that are really there, so that
+// a hostile file gets a clear error and never a crash or a huge allocation.
+#include "sign/BmpReader.h"
+
+#include "sign/Errors.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace sign {
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+
+// The header sizes of the header versions in real files.
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t V2HeaderSize = 52; // info + red, green, blue masks
+constexpr std::uint32_t V3HeaderSize = 56; // + alpha mask
+constexpr std::uint32_t V4HeaderSize = 108;
+constexpr std::uint32_t V5HeaderSize = 124;
+
+constexpr std::uint32_t CompressionRgb = 0;
+constexpr std::uint32_t CompressionRle8 = 1;
+constexpr std::uint32_t CompressionRle4 = 2;
+constexpr std::uint32_t CompressionBitfields = 3;
+
+// Limits of what we accept. A face is 132 x 122; these are far beyond any picture
+// the sign can show, and keep the largest result at 256 MiB.
+constexpr std::int64_t MaxSide = 32768;
+constexpr std::int64_t MaxPixels = std::int64_t(1) << 26;
+// Larger than any file an acceptable picture needs (32-bit pixels, headers, palette).
+constexpr std::uint64_t MaxFileBytes = std::uint64_t(MaxPixels) * 4 + (std::uint64_t(1) << 20);
+// A run of an RLE stream paints at most 255 pixels with two bytes; a picture may claim
+// more pixels than 128 per stream byte only while it stays small.
+constexpr std::int64_t RlePixelsPerByte = 128;
+constexpr std::int64_t RleFreePixels = std::int64_t(1) << 20;
+
+[[noreturn]] void invalidBitmap() { throw EInvalidGraphic(InvalidBitmapText); }
+[[noreturn]] void readError() { throw EReadError(ReadErrorText); }
+
+// Little-endian fields; the caller has made sure they lie inside the bytes.
+std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+        | (std::uint32_t(p[3]) << 24);
+}
+std::int32_t les32(const std::uint8_t* p) { return std::int32_t(le32(p)); }
+
+// One colour channel of a 16- or 32-bit pixel: where its bits are and how many.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+};
+
+Channel channelOf(std::uint32_t mask)
+{
+    Channel c;
+    c.mask = mask;
+    if (mask == 0)
+        return c; // the channel is absent and reads as 0
+    c.shift = std::countr_zero(mask);
+    const std::uint32_t bits = mask >> c.shift;
+    if ((bits & (bits + 1)) != 0)
+        invalidBitmap(); // a mask with holes in it
+    c.bits = std::popcount(bits);
+    return c;
+}
+
+// A channel's value scaled to 0..255, so that its largest value gives 255.
+std::uint32_t channelValue(const Channel& c, std::uint32_t pixel)
+{
+    if (c.bits == 0)
+        return 0;
+    const std::uint32_t v = (pixel & c.mask) >> c.shift;
+    if (c.bits >= 8)
+        return v >> (c.bits - 8);
+    const std::uint32_t max = (1u << c.bits) - 1;
+    return (v * 255 + max / 2) / max;
+}
+
+// Everything the decoders need, checked.
+struct Header {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    std::uint32_t compression = CompressionRgb;
+    std::array<Channel, 3> channels{}; // red, green, blue of 16- and 32-bit pixels
+    std::uint64_t paletteOffset = 0;
+    std::uint64_t paletteEntries = 0; // at most 256, all inside the file
+    int paletteEntrySize = 4;         // blue, green, red (, unused)
+    std::uint64_t dataOffset = 0;     // inside the file
+};
+
+bool knownHeaderSize(std::uint32_t size)
+{
+    switch (size) {
+    case CoreHeaderSize:
+    case InfoHeaderSize:
+    case V2HeaderSize:
+    case V3HeaderSize:
+    case V4HeaderSize:
+    case V5HeaderSize:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool acceptedFormat(std::uint32_t compression, int bitsPerPixel, bool core)
+{
+    switch (compression) {
+    case CompressionRgb:
+        if (core)
+            return bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24;
+        return bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 16
+            || bitsPerPixel == 24 || bitsPerPixel == 32;
+    case CompressionRle8:
+        return bitsPerPixel == 8;
+    case CompressionRle4:
+        return bitsPerPixel == 4;
+    case CompressionBitfields:
+        return bitsPerPixel == 16 || bitsPerPixel == 32;
+    default:
+        return false; // JPEG or PNG inside a BMP, or unknown
+    }
+}
+
+std::uint64_t rowBytes(const Header& h)
+{
+    return (std::uint64_t(h.width) * std::uint64_t(h.bitsPerPixel) + 31) / 32 * 4;
+}
+
+Header parseHeader(std::span<const std::uint8_t> file)
+{
+    if (file.size() < FileHeaderSize)
+        readError();
+    if (file[0] != 'B' || file[1] != 'M')
+        invalidBitmap();
+    if (file.size() < FileHeaderSize + 4)
+        readError();
+
+    const std::uint8_t* info = file.data() + FileHeaderSize;
+    const std::uint32_t headerSize = le32(info);
+    if (!knownHeaderSize(headerSize))
+        invalidBitmap();
+    if (file.size() < FileHeaderSize + headerSize)
+        readError();
+
+    Header h;
+    const bool core = headerSize == CoreHeaderSize;
+    int planes = 0;
+    std::uint32_t colorsUsed = 0;
+    if (core) {
+        h.width = le16(info + 4);
+        h.height = le16(info + 6);
+        planes = le16(info + 8);
+        h.bitsPerPixel = le16(info + 10);
+        h.paletteEntrySize = 3;
+    } else {
+        h.width = les32(info + 4);
+        h.height = les32(info + 8);
+        planes = le16(info + 12);
+        h.bitsPerPixel = le16(info + 14);
+        h.compression = le32(info + 16);
+        colorsUsed = le32(info + 32);
+    }
+
+    if (planes != 1 || h.width <= 0 || h.height == 0)
+        invalidBitmap();
+    h.topDown = h.height < 0;
+    h.height = h.topDown ? -h.height : h.height;
+    if (h.width > MaxSide || h.height > MaxSide || h.width * h.height > MaxPixels)
+        invalidBitmap();
+    if (!acceptedFormat(h.compression, h.bitsPerPixel, core))
+        invalidBitmap();
+    const bool rle = h.compression == CompressionRle8 || h.compression == CompressionRle4;
+    if (rle && h.topDown)
+        invalidBitmap(); // RLE rows always run bottom-up
+
+    // The masks of an info header follow it; later headers hold them.
+    std::uint64_t tableStart = FileHeaderSize + headerSize;
+    const bool masksAfterHeader = h.compression == CompressionBitfields && headerSize == InfoHeaderSize;
+    if (masksAfterHeader)
+        tableStart += 12;
+
+    std::uint64_t declaredEntries = colorsUsed;
+    if (h.bitsPerPixel <= 8 && declaredEntries == 0)
+        declaredEntries = std::uint64_t(1) << h.bitsPerPixel;
+    // An offset of 0 is written by some programs: the pixels follow the colour table.
+    h.dataOffset = le32(file.data() + 10);
+    if (h.dataOffset == 0)
+        h.dataOffset = tableStart + declaredEntries * std::uint64_t(h.paletteEntrySize);
+    if (h.dataOffset < tableStart || h.dataOffset > file.size())
+        invalidBitmap();
+
+    if (h.bitsPerPixel <= 8) {
+        // Only the entries before the pixels count; indices past them are black.
+        const std::uint64_t room = (h.dataOffset - tableStart) / std::uint64_t(h.paletteEntrySize);
+        h.paletteOffset = tableStart;
+        h.paletteEntries = std::min({declaredEntries, std::uint64_t(1) << h.bitsPerPixel, room});
+        if (h.paletteEntries == 0)
+            invalidBitmap();
+    }
+
+    std::array<std::uint32_t, 3> masks{};
+    if (h.compression == CompressionBitfields) {
+        const std::uint8_t* m = masksAfterHeader ? info + InfoHeaderSize : info + 40;
+        masks = {le32(m), le32(m + 4), le32(m + 8)};
+        if (h.bitsPerPixel == 16 && ((masks[0] | masks[1] | masks[2]) >> 16) != 0)
+            invalidBitmap();
+    } else if (h.bitsPerPixel == 16) {
+        masks = {0x7C00, 0x03E0, 0x001F};
+    } else if (h.bitsPerPixel == 32) {
+        masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+        h.channels[i] = channelOf(masks[i]);
+
+    const std::uint64_t available = file.size() - h.dataOffset;
+    if (rle) {
+        if (h.width * h.height > std::max(RleFreePixels, RlePixelsPerByte * std::int64_t(available)))
+            invalidBitmap();
+    } else if (rowBytes(h) * std::uint64_t(h.height) > available) {
+        readError(); // the file ends before the rows the header promises
+    }
+    return h;
+}
+
+using Palette = std::array<Pixel, 256>;
+
+Palette readPalette(const Header& h, std::span<const std::uint8_t> file)
+{
+    Palette palette;
+    palette.fill(rgb(0, 0, 0));
+    for (std::uint64_t i = 0; i < h.paletteEntries; ++i) {
+        const std::uint8_t* e = file.data() + h.paletteOffset + i * std::uint64_t(h.paletteEntrySize);
+        palette[i] = rgb(e[2], e[1], e[0]);
+    }
+    return palette;
+}
+
+// One row of stored pixels into one row of the picture.
+void decodeRow(const Header& h, const Palette& palette, const std::uint8_t* src, Pixel* dst)
+{
+    const std::int64_t width = h.width;
+    switch (h.bitsPerPixel) {
+    case 1:
+        for (std::int64_t x = 0; x < width; ++x)
+            dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+    case 4:
+        for (std::int64_t x = 0; x < width; ++x)
+            dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+        break;
+    case 8:
+        for (std::int64_t x = 0; x < width; ++x)
+            dst[x] = palette[src[x]];
+        break;
+    case 24:
+        for (std::int64_t x = 0; x < width; ++x, src += 3)
+            dst[x] = rgb(src[2], src[1], src[0]);
+        break;
+    case 16:
+    case 32: {
+        const auto& [r, g, b] = h.channels;
+        const bool plain32 = h.bitsPerPixel == 32 && r.mask == 0x00FF0000 && g.mask == 0x0000FF00
+            && b.mask == 0x000000FF;
+        for (std::int64_t x = 0; x < width; ++x) {
+            if (plain32) {
+                dst[x] = rgb(src[2], src[1], src[0]); // alpha is ignored
+                src += 4;
+                continue;
+            }
+            std::uint32_t v;
+            if (h.bitsPerPixel == 16) {
+                v = le16(src);
+                src += 2;
+            } else {
+                v = le32(src);
+                src += 4;
+            }
+            dst[x] = rgb(int(channelValue(r, v)), int(channelValue(g, v)), int(channelValue(b, v)));
+        }
+        break;
+    }
+    default:
+        invalidBitmap(); // parseHeader lets no other depth through
+    }
+}
+
+void decodeRows(const Header& h, const Palette& palette, std::span<const std::uint8_t> file, Bitmap& out)
+{
+    const std::uint64_t stride = rowBytes(h);
+    for (std::int64_t y = 0; y < h.height; ++y) {
+        const std::int64_t stored = h.topDown ? y : h.height - 1 - y;
+        const std::uint8_t* src = file.data() + h.dataOffset + std::uint64_t(stored) * stride;
+        decodeRow(h, palette, src, &out.pixels[std::size_t(y) * std::size_t(h.width)]);
+    }
+}
+
+// RLE8 and RLE4. Rows count from the bottom. Pixels the stream leaves out keep colour
+// index 0; runs past the end of a row are cut, and a move past the last row ends the
+// picture. A stream that ends before its end-of-bitmap mark (or before its last row)
+// is cut short.
+void decodeRle(const Header& h, const Palette& palette, std::span<const std::uint8_t> stream, Bitmap& out)
+{
+    const bool rle4 = h.compression == CompressionRle4;
+    std::size_t pos = 0;
+    std::int64_t x = 0;
+    std::int64_t row = 0; // from the bottom
+    auto next = [&]() -> std::uint8_t {
+        if (pos >= stream.size())
+            readError();
+        return stream[pos++];
+    };
+    auto put = [&](std::uint8_t index) {
+        if (x < h.width)
+            out.pixels[std::size_t(h.height - 1 - row) * std::size_t(h.width) + std::size_t(x)] = palette[index];
+        ++x;
+    };
+
+    while (row < h.height) {
+        const std::uint8_t count = next();
+        const std::uint8_t value = next();
+        if (count > 0) { // a run of one index (RLE4: two alternating indices)
+            for (int i = 0; i < count; ++i)
+                put(rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            continue;
+        }
+        switch (value) {
+        case 0: // end of line
+            x = 0;
+            ++row;
+            break;
+        case 1: // end of bitmap
+            return;
+        case 2: { // move right and up
+            const std::uint8_t dx = next();
+            const std::uint8_t dy = next();
+            x += dx;
+            row += dy;
+            break;
+        }
+        default: { // literal indices, padded to an even number of bytes
+            const int pixels = value;
+            const int bytes = rle4 ? (pixels + 1) / 2 : pixels;
+            std::uint8_t packed = 0;
+            for (int i = 0; i < pixels; ++i) {
+                if (!rle4) {
+                    put(next());
+                } else if ((i & 1) == 0) {
+                    packed = next();
+                    put(packed >> 4);
+                } else {
+                    put(packed & 0x0F);
+                }
+            }
+            if (bytes & 1)
+                next();
+            break;
+        }
+        }
+    }
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path)
+{
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        throw openError(path, errno);
+
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 64 * 1024> chunk;
+    for (;;) {
+        errno = 0;
+        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(n));
+        if (bytes.size() > MaxFileBytes)
+            invalidBitmap();
+        if (n < chunk.size()) {
+            if (std::ferror(file.get())) {
+                // A folder opens here but cannot be read: report it as the open failure it is.
+                if (errno == EISDIR)
+                    throw openError(path, errno);
+                readError();
+            }
+            break;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
+{
+    // An empty file would otherwise blank the face without a word.
+    if (bytes.empty())
+        readError();
+    const Header h = parseHeader(bytes);
+    const Palette palette = readPalette(h, bytes);
+
+    Bitmap out;
+    out.width = int(h.width);
+    out.height = int(h.height);
+    out.monochrome = h.bitsPerPixel == 1;
+    if (h.compression == CompressionRle8 || h.compression == CompressionRle4) {
+        out.pixels.assign(std::size_t(h.width) * std::size_t(h.height), palette[0]);
+        decodeRle(h, palette, bytes.subspan(std::size_t(h.dataOffset)), out);
+    } else {
+        out.pixels.resize(std::size_t(h.width) * std::size_t(h.height));
+        decodeRows(h, palette, bytes, out);
+    }
+    return out;
+}
+
+Bitmap readBmpFile(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    return decodeBmp(bytes);
+}
+
+} // namespace sign
