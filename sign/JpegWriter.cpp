@@ -1,0 +1,93 @@
+#include "sign/Errors.h"
+#include "sign/ImageWriters.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+// A baseline JFIF file through libjpeg: its default parameters at quality 90.
+namespace sign {
+
+namespace {
+
+constexpr int Quality = 90;
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// libjpeg's own error_exit ends the process; leave the encoder instead.
+void leaveEncoder(j_common_ptr cinfo)
+{
+    auto* failure = reinterpret_cast<JpegFailure*>(cinfo->err);
+    cinfo->err->format_message(cinfo, failure->message);
+    std::longjmp(failure->jump, 1);
+}
+
+std::vector<JSAMPLE> rgbRows(const Bitmap& picture)
+{
+    std::vector<JSAMPLE> rows(std::size_t(picture.width) * std::size_t(picture.height) * 3);
+    std::size_t i = 0;
+    for (const Pixel p : picture.pixels) {
+        rows[i++] = JSAMPLE(red(p));
+        rows[i++] = JSAMPLE(green(p));
+        rows[i++] = JSAMPLE(blue(p));
+    }
+    return rows;
+}
+
+void setParameters(jpeg_compress_struct& cinfo, const Bitmap& picture)
+{
+    cinfo.image_width = JDIMENSION(picture.width);
+    cinfo.image_height = JDIMENSION(picture.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, Quality, TRUE);
+}
+
+// Only plain data lives in this frame: the error handler may longjmp out of any call.
+bool compress(jpeg_compress_struct& cinfo, JpegFailure& failure, const Bitmap& picture,
+              JSAMPLE* rows, unsigned char** buffer, unsigned long* size)
+{
+    if (setjmp(failure.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    setParameters(cinfo, picture);
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t stride = std::size_t(picture.width) * 3;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = rows + std::size_t(cinfo.next_scanline) * stride;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeJpeg(const Bitmap& picture)
+{
+    std::vector<JSAMPLE> rows = rgbRows(picture);
+    jpeg_compress_struct cinfo{};
+    JpegFailure failure{};
+    cinfo.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = leaveEncoder;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool written = compress(cinfo, failure, picture, rows.data(), &buffer, &size);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> out;
+    if (written)
+        out.assign(buffer, buffer + size);
+    std::free(buffer);
+    if (!written)
+        throw Exception(std::string("libjpeg: ") + failure.message);
+    return out;
+}
+
+} // namespace sign

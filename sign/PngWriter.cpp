@@ -1,0 +1,102 @@
+#include "sign/Errors.h"
+#include "sign/ImageWriters.h"
+
+#include <csetjmp>
+#include <png.h>
+#include <zlib.h>
+
+// A truecolour PNG through libpng: IHDR, IDAT, IEND and nothing else; every row with
+// the Sub filter; zlib at level 7 with its own defaults for everything else.
+namespace sign {
+
+namespace {
+
+// libpng keeps each IDAT as large as its compression buffer; a chunk must stay under 64 KiB.
+constexpr std::size_t IdatChunkLimit = 65535;
+constexpr int ZlibLevel = 7;
+
+struct PngSink {
+    std::vector<std::uint8_t>* out;
+    char message[128];
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    sink->out->insert(sink->out->end(), data, data + size);
+}
+
+void flushNothing(png_structp) {}
+
+void keepMessage(png_structp png, png_const_charp message)
+{
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+void setCompression(png_structp png)
+{
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, ZlibLevel);
+    // Setting a filter makes libpng pick Z_FILTERED; zlib's own default is wanted.
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    png_set_compression_mem_level(png, 8);
+    png_set_compression_window_bits(png, 15);
+    png_set_compression_method(png, Z_DEFLATED);
+    png_set_compression_buffer_size(png, IdatChunkLimit);
+}
+
+std::vector<png_byte> rgbRows(const Bitmap& picture)
+{
+    std::vector<png_byte> rows(std::size_t(picture.width) * std::size_t(picture.height) * 3);
+    std::size_t i = 0;
+    for (const Pixel p : picture.pixels) {
+        rows[i++] = png_byte(red(p));
+        rows[i++] = png_byte(green(p));
+        rows[i++] = png_byte(blue(p));
+    }
+    return rows;
+}
+
+// Only plain data lives in this frame: png_longjmp may leave it at any libpng call.
+bool writePng(png_structp png, png_infop info, const Bitmap& picture, png_byte* rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    setCompression(png);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    const std::size_t stride = std::size_t(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, rows + std::size_t(y) * stride);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodePng(const Bitmap& picture)
+{
+    std::vector<std::uint8_t> out;
+    std::vector<png_byte> rows = rgbRows(picture);
+    PngSink sink{&out, {}};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, keepMessage, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw Exception("libpng: mémoire insuffisante");
+    }
+    png_set_write_fn(png, &sink, appendBytes, flushNothing);
+    const bool written = writePng(png, info, picture, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!written)
+        throw Exception(std::string("libpng: ") + sink.message);
+    return out;
+}
+
+} // namespace sign
