@@ -1,0 +1,450 @@
+#include "sign/BmpReader.h"
+#include "sign/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace sign;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A small BMP file as a test wants to write it. Colours are 0xRRGGBB; the pixel data
+// is written as given, so each test spells out its rows, padding and RLE codes.
+struct BmpFile {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    std::uint16_t planes = 1;
+    std::uint16_t bitsPerPixel = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    std::vector<std::uint32_t> palette;
+    std::vector<std::uint32_t> masks; // in the header from 52 bytes on, after it for 40
+    Bytes pixels;
+    std::optional<std::uint32_t> dataOffset; // default: right after the palette
+};
+
+void put16(Bytes& b, std::uint32_t v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void put32(Bytes& b, std::uint32_t v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+Bytes build(const BmpFile& f)
+{
+    Bytes header;
+    put32(header, f.headerSize);
+    if (f.headerSize == 12) {
+        put16(header, std::uint32_t(f.width));
+        put16(header, std::uint32_t(f.height));
+        put16(header, f.planes);
+        put16(header, f.bitsPerPixel);
+    } else {
+        put32(header, std::uint32_t(f.width));
+        put32(header, std::uint32_t(f.height));
+        put16(header, f.planes);
+        put16(header, f.bitsPerPixel);
+        put32(header, f.compression);
+        put32(header, std::uint32_t(f.pixels.size()));
+        put32(header, 3780); // 96 dpi
+        put32(header, 3780);
+        put32(header, f.colorsUsed);
+        put32(header, 0);
+        if (f.headerSize > 40)
+            for (std::uint32_t m : f.masks)
+                put32(header, m);
+        header.resize(f.headerSize, 0);
+    }
+    Bytes tables;
+    if (f.headerSize == 40)
+        for (std::uint32_t m : f.masks)
+            put32(tables, m);
+    for (std::uint32_t c : f.palette) {
+        tables.push_back(std::uint8_t(c));
+        tables.push_back(std::uint8_t(c >> 8));
+        tables.push_back(std::uint8_t(c >> 16));
+        if (f.headerSize != 12)
+            tables.push_back(0);
+    }
+
+    const std::uint32_t offset = f.dataOffset.value_or(std::uint32_t(14 + header.size() + tables.size()));
+    Bytes file = {'B', 'M'};
+    put32(file, std::uint32_t(14 + header.size() + tables.size() + f.pixels.size()));
+    put32(file, 0);
+    put32(file, offset);
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), tables.begin(), tables.end());
+    file.insert(file.end(), f.pixels.begin(), f.pixels.end());
+    return file;
+}
+
+constexpr Pixel R = rgb(255, 0, 0);
+constexpr Pixel G = rgb(0, 255, 0);
+constexpr Pixel B = rgb(0, 0, 255);
+constexpr Pixel K = rgb(0, 0, 0);
+constexpr Pixel W = rgb(255, 255, 255);
+constexpr Pixel Y = rgb(255, 255, 0);
+
+const std::vector<std::uint32_t> FourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+
+struct DecodeCase {
+    const char* name;
+    BmpFile file;
+    int width, height;
+    std::vector<Pixel> expected; // top-down
+    bool monochrome = false;
+};
+
+BmpFile paletted(std::uint16_t bits, std::int32_t w, std::int32_t h, Bytes pixels,
+                 std::vector<std::uint32_t> palette = FourColours)
+{
+    BmpFile f;
+    f.width = w;
+    f.height = h;
+    f.bitsPerPixel = bits;
+    f.colorsUsed = std::uint32_t(palette.size());
+    f.palette = std::move(palette);
+    f.pixels = std::move(pixels);
+    return f;
+}
+
+BmpFile withHeader(BmpFile f, std::uint32_t headerSize)
+{
+    f.headerSize = headerSize;
+    return f;
+}
+
+BmpFile direct(std::uint16_t bits, std::int32_t w, std::int32_t h, Bytes pixels, std::uint32_t headerSize = 40,
+               std::vector<std::uint32_t> masks = {})
+{
+    BmpFile f;
+    f.headerSize = headerSize;
+    f.width = w;
+    f.height = h;
+    f.bitsPerPixel = bits;
+    f.pixels = std::move(pixels);
+    if (!masks.empty()) {
+        f.compression = 3;
+        f.masks = std::move(masks);
+    }
+    return f;
+}
+
+BmpFile rle(std::uint32_t compression, std::int32_t w, std::int32_t h, Bytes stream)
+{
+    BmpFile f = paletted(compression == 1 ? 8 : 4, w, h, std::move(stream));
+    f.compression = compression;
+    return f;
+}
+
+std::vector<DecodeCase> decodeCases()
+{
+    std::vector<DecodeCase> cases;
+
+    // 1 bit: 10 pixels need 2 bytes, padded to 4; the bottom row comes first.
+    cases.push_back({"1 bit, bottom-up", paletted(1, 10, 2, {0b10100000, 0b01000000, 0, 0, 0b11111111, 0b11000000, 0, 0}, {0x000000, 0xFFFFFF}),
+                     10, 2, {W, W, W, W, W, W, W, W, W, W, W, K, W, K, K, K, K, K, K, W}, true});
+    // 4 bits with a palette of 3 entries: index 5 lies past it and reads black.
+    cases.push_back({"4 bits, short palette", paletted(4, 3, 1, {0x12, 0x50, 0, 0}, {0xFF0000, 0x00FF00, 0x0000FF}),
+                     3, 1, {G, B, K}});
+    cases.push_back({"8 bits, bottom-up", paletted(8, 3, 2, {1, 2, 3, 0, 3, 2, 1, 0}), 3, 2, {B, G, R, R, G, B}});
+    cases.push_back({"8 bits, top-down", paletted(8, 3, -2, {1, 2, 3, 0, 3, 2, 1, 0}), 3, 2, {R, G, B, B, G, R}});
+    cases.push_back({"8 bits, full palette (colours used 0)", [] {
+                         BmpFile f = paletted(8, 2, 1, {0, 255, 0, 0}, std::vector<std::uint32_t>(256, 0x0000FF));
+                         f.palette[0] = 0xFFFF00;
+                         f.colorsUsed = 0;
+                         return f;
+                     }(),
+                     2, 1, {Y, B}});
+    cases.push_back({"8 bits, no pixel offset", [] {
+                         BmpFile f = paletted(8, 2, 1, {2, 1, 0, 0});
+                         f.dataOffset = 0;
+                         return f;
+                     }(),
+                     2, 1, {G, R}});
+    cases.push_back({"8 bits, palette cut by the pixel offset", [] {
+                         // Two entries lie before the pixels; the third entry's bytes are
+                         // the pixel row (indices 1 and 3), and index 3 is then past the palette.
+                         BmpFile f = paletted(8, 2, 1, {}, {0x000000, 0xFF0000, 0x000301, 0x0000FF});
+                         f.dataOffset = 14 + 40 + 8;
+                         return f;
+                     }(),
+                     2, 1, {R, K}});
+    cases.push_back({"core header, 8 bits, 3-byte palette", withHeader(paletted(8, 2, 2, {1, 2, 0, 0, 3, 0, 0, 0}), 12),
+                     2, 2, {B, K, R, G}});
+    cases.push_back({"core header, 24 bits", direct(24, 1, 1, {0x10, 0x20, 0x30, 0}, 12), 1, 1, {rgb(0x30, 0x20, 0x10)}});
+    // 16 bits, 5-5-5 by default: 0x7C00 red, 0x03E0 green, 0x4210 is 16/31 of each.
+    cases.push_back({"16 bits, 5-5-5", direct(16, 3, 1, {0x00, 0x7C, 0xE0, 0x03, 0x10, 0x42, 0, 0}), 3, 1, {R, G, rgb(132, 132, 132)}});
+    cases.push_back({"16 bits, 5-6-5 masks after the info header",
+                     direct(16, 2, 1, {0x1F, 0x00, 0x20, 0x00}, 40, {0xF800, 0x07E0, 0x001F}), 2, 1, {B, rgb(0, 4, 0)}});
+    cases.push_back({"16 bits, 4-4-4 masks in a V3 header",
+                     direct(16, 2, 1, {0x00, 0x0F, 0x80, 0x00}, 56, {0x0F00, 0x00F0, 0x000F, 0xF000}), 2, 1, {R, rgb(0, 136, 0)}});
+    cases.push_back({"24 bits, bottom-up, padded rows",
+                     direct(24, 1, 2, {0, 0, 255, 0, 255, 0, 0, 0}), 1, 2, {B, R}});
+    cases.push_back({"24 bits in a V4 header, top-down", direct(24, 2, -1, {1, 2, 3, 4, 5, 6, 0, 0}, 108), 2, 1,
+                     {rgb(3, 2, 1), rgb(6, 5, 4)}});
+    cases.push_back({"32 bits, alpha ignored", direct(32, 2, 1, {1, 2, 3, 0, 4, 5, 6, 0x80}), 2, 1, {rgb(3, 2, 1), rgb(6, 5, 4)}});
+    cases.push_back({"32 bits, byte-swapped masks in a V5 header",
+                     direct(32, 1, 1, {0x11, 0x22, 0x33, 0x44}, 124, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}), 1, 1,
+                     {rgb(0x11, 0x22, 0x33)}});
+    cases.push_back({"32 bits, 10-bit masks in a V2 header",
+                     direct(32, 1, 1, {0xFF, 0x03, 0x08, 0x00}, 52, {0x3FF00000, 0x000FFC00, 0x000003FF}), 1, 1,
+                     {rgb(0, 0x80, 0xFF)}});
+
+    // RLE8, 5 x 3: the bottom row a run and a padded literal, then an end of line and a
+    // move of (1, 1) to the top row at x 1, where a run of 5 is cut at the edge.
+    cases.push_back({"RLE8 runs, literal, move, end of line, end of bitmap",
+                     rle(1, 5, 3, {2, 1, /* literal */ 0, 3, 2, 3, 2, 0, /* end of line */ 0, 0,
+                                   /* move */ 0, 2, 1, 1, 5, 3, /* end of bitmap */ 0, 1}),
+                     5, 3, {K, B, B, B, B, K, K, K, K, K, R, R, G, B, G}});
+    // The same picture with the move to the top row done by two ends of line.
+    cases.push_back({"RLE8 end of line leaves the row's rest at index 0",
+                     rle(1, 4, 3, {1, 2, 0, 0, 0, 0, 4, 1, 0, 1}), 4, 3, {R, R, R, R, K, K, K, K, G, K, K, K}});
+    cases.push_back({"RLE8 without end of bitmap after the last row", rle(1, 2, 1, {2, 3, 0, 0}), 2, 1, {B, B}});
+    cases.push_back({"RLE8 move past the last row ends the picture", rle(1, 2, 2, {1, 1, 0, 2, 0, 9, 7, 2}), 2, 2, {K, K, R, K}});
+    // RLE4: a run alternates its two indices; a literal of 3 takes 2 bytes, padded.
+    cases.push_back({"RLE4 runs, literal, move",
+                     rle(2, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 2, 2, 0, 0, 1}), 5, 2, {B, G, R, K, K, R, G, R, G, R}});
+    cases.push_back({"RLE4 run past the row end is cut", rle(2, 3, 1, {9, 0x31, 0, 1}), 3, 1, {B, R, B}});
+    return cases;
+}
+
+} // namespace
+
+TEST(BmpReader, DecodesEveryDepthHeaderAndCompression)
+{
+    for (const DecodeCase& c : decodeCases()) {
+        SCOPED_TRACE(c.name);
+        const Bitmap bitmap = decodeBmp(build(c.file));
+        EXPECT_EQ(bitmap.width, c.width);
+        EXPECT_EQ(bitmap.height, c.height);
+        EXPECT_EQ(bitmap.pixels, c.expected);
+        EXPECT_EQ(bitmap.monochrome, c.monochrome);
+    }
+}
+
+namespace {
+
+enum class Fails { Read, Invalid };
+
+struct FailureCase {
+    const char* name;
+    Bytes bytes;
+    Fails kind;
+};
+
+BmpFile validEightBit() { return paletted(8, 2, 2, {0, 1, 0, 0, 2, 3, 0, 0}); }
+
+template <class Change>
+Bytes changed(BmpFile f, Change change)
+{
+    change(f);
+    return build(f);
+}
+
+Bytes cutTo(Bytes b, std::size_t size)
+{
+    b.resize(size);
+    return b;
+}
+
+std::vector<FailureCase> failureCases()
+{
+    const Bytes good = build(validEightBit());
+    Bytes notBm = good;
+    notBm[0] = 'X';
+    notBm[1] = 'X';
+    Bytes offsetPastEnd = good;
+    offsetPastEnd[10] = std::uint8_t(good.size() + 1);
+    Bytes offsetInHeader = good;
+    offsetInHeader[10] = 30;
+    Bytes bigOffset = good;
+    bigOffset[13] = 0x80;
+
+    return {
+        {"empty", {}, Fails::Read},
+        {"10 bytes", cutTo(good, 10), Fails::Read},
+        {"13 bytes", cutTo(good, 13), Fails::Read},
+        {"no BM", notBm, Fails::Invalid},
+        {"14 bytes of XX", Bytes(14, 'X'), Fails::Invalid},
+        {"header cut short", cutTo(good, 30), Fails::Read},
+        {"only the file header", cutTo(good, 14), Fails::Read},
+        {"last pixel row cut short", cutTo(good, good.size() - 1), Fails::Read},
+        {"no pixel data at all", cutTo(good, good.size() - 8), Fails::Read},
+        {"unknown header size 64", changed(validEightBit(), [](BmpFile& f) { f.headerSize = 64; }), Fails::Invalid},
+        {"header size 0", changed(validEightBit(), [](BmpFile& f) { f.headerSize = 0; }), Fails::Invalid},
+        {"width 0", changed(validEightBit(), [](BmpFile& f) { f.width = 0; }), Fails::Invalid},
+        {"negative width", changed(validEightBit(), [](BmpFile& f) { f.width = -2; }), Fails::Invalid},
+        {"height 0", changed(validEightBit(), [](BmpFile& f) { f.height = 0; }), Fails::Invalid},
+        {"lowest height", changed(validEightBit(), [](BmpFile& f) { f.height = INT32_MIN; }), Fails::Invalid},
+        {"huge width", changed(validEightBit(), [](BmpFile& f) { f.width = 1 << 30; }), Fails::Invalid},
+        {"huge top-down height", changed(validEightBit(), [](BmpFile& f) { f.height = -(1 << 20); }), Fails::Invalid},
+        {"too many pixels in all", changed(validEightBit(), [](BmpFile& f) { f.width = f.height = 30000; }), Fails::Invalid},
+        {"huge picture claimed by a small file", changed(validEightBit(), [](BmpFile& f) { f.width = f.height = 4000; }), Fails::Read},
+        {"2 planes", changed(validEightBit(), [](BmpFile& f) { f.planes = 2; }), Fails::Invalid},
+        {"2 bits per pixel", changed(validEightBit(), [](BmpFile& f) { f.bitsPerPixel = 2; }), Fails::Invalid},
+        {"0 bits per pixel", changed(validEightBit(), [](BmpFile& f) { f.bitsPerPixel = 0; }), Fails::Invalid},
+        {"JPEG compression", changed(validEightBit(), [](BmpFile& f) { f.compression = 4; }), Fails::Invalid},
+        {"RLE8 with 4 bits", changed(validEightBit(), [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 4; }), Fails::Invalid},
+        {"RLE4 with 8 bits", changed(validEightBit(), [](BmpFile& f) { f.compression = 2; }), Fails::Invalid},
+        {"bit fields with 24 bits", build(direct(24, 1, 1, {0, 0, 0, 0}, 40, {0xFF0000, 0xFF00, 0xFF})), Fails::Invalid},
+        {"16 bits with a core header", changed(direct(24, 1, 1, {0, 0, 0, 0}, 12), [](BmpFile& f) { f.bitsPerPixel = 16; }),
+         Fails::Invalid},
+        {"16-bit masks wider than the pixel", build(direct(16, 2, 1, {0, 0, 0, 0}, 40, {0xF8000, 0x7E0, 0x1F})), Fails::Invalid},
+        {"mask with a hole", build(direct(32, 1, 1, {0, 0, 0, 0}, 40, {0xF0F00000, 0xFF00, 0xFF})), Fails::Invalid},
+        {"masks outside the file", cutTo(build(direct(16, 1, 1, {}, 40, {0xF800, 0x07E0, 0x001F})), 14 + 40 + 6), Fails::Invalid},
+        {"top-down RLE", changed(rle(1, 2, 1, {2, 1, 0, 1}), [](BmpFile& f) { f.height = -1; }), Fails::Invalid},
+        {"pixel offset past the end", offsetPastEnd, Fails::Invalid},
+        {"pixel offset far past the end", bigOffset, Fails::Invalid},
+        {"pixel offset inside the header", offsetInHeader, Fails::Invalid},
+        {"palette outside the file", changed(validEightBit(), [](BmpFile& f) { f.colorsUsed = 0; f.dataOffset = 0; }), Fails::Invalid},
+        {"no palette before the pixels", changed(validEightBit(), [](BmpFile& f) { f.dataOffset = 14 + 40; }), Fails::Invalid},
+        {"RLE8 without end", build(rle(1, 4, 2, {4, 1, 0, 0, 2, 2})), Fails::Read},
+        {"RLE8 literal past the end", build(rle(1, 4, 1, {0, 4, 1, 2})), Fails::Read},
+        {"RLE4 move cut short", build(rle(2, 4, 2, {0, 2, 1})), Fails::Read},
+        {"RLE picture far larger than its stream", build(rle(1, 32768, 2048, {0, 1})), Fails::Invalid},
+    };
+}
+
+} // namespace
+
+TEST(BmpReader, RejectsBadFilesWithTheRightFailure)
+{
+    for (const FailureCase& c : failureCases()) {
+        SCOPED_TRACE(c.name);
+        try {
+            decodeBmp(c.bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(c.kind, Fails::Read);
+            EXPECT_STREQ(e.what(), "Erreur de lecture du flux");
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(c.kind, Fails::Invalid);
+            EXPECT_STREQ(e.what(), "Image de bitmap non valide");
+        }
+    }
+}
+
+// A hostile stream that moves and runs far outside a small picture is cut, never
+// written past the picture (the sanitizers and the fuzzer watch the memory).
+TEST(BmpReader, RleRunsOutsideThePictureAreCut)
+{
+    Bytes stream;
+    for (int i = 0; i < 50; ++i) // runs of 255 and moves of 255 to the right
+        stream.insert(stream.end(), {255, 3, 0, 2, 255, 0});
+    stream.insert(stream.end(), {0, 255}); // a literal of 255, with its pad byte
+    stream.insert(stream.end(), 255, 1);
+    stream.push_back(0);
+    stream.insert(stream.end(), {0, 0, 1, 2});   // end of line, one green pixel
+    stream.insert(stream.end(), {0, 2, 0, 255}); // a move 255 rows up: the picture ends
+    stream.insert(stream.end(), {255, 1});       // never read
+    const Bitmap bitmap = decodeBmp(build(rle(1, 3, 2, stream)));
+    ASSERT_EQ(bitmap.pixels.size(), 6u);
+    EXPECT_EQ(bitmap.pixels, (std::vector<Pixel>{G, K, K, B, B, B}));
+}
+
+namespace {
+
+class BmpFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("vesk-bmp-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& name, const Bytes& bytes)
+    {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path.string();
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(BmpFileTest, MissingFileNamesTheNormalisedFullPath)
+{
+    const std::string name = dir.string() + "/Faces//05.bmp";
+    try {
+        readBmpFile(name);
+        FAIL() << "a missing file was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.message(), "Impossible d'ouvrir le fichier \"" + (dir / "Faces" / "05.bmp").string()
+                                   + "\". Le fichier spécifié est introuvable");
+    }
+}
+
+TEST_F(BmpFileTest, MissingRelativeFileIsNamedAgainstTheCurrentFolder)
+{
+    const std::string folder = "vesk-no-such-folder-" + std::to_string(::getpid());
+    try {
+        readBmpFile(folder + "//20.bmp");
+        FAIL() << "a missing file was read";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.message(), "Impossible d'ouvrir le fichier \"" + (fs::current_path() / folder / "20.bmp").string()
+                                   + "\". Le fichier spécifié est introuvable");
+    }
+}
+
+TEST_F(BmpFileTest, FolderCannotBeOpened)
+{
+    EXPECT_THROW(readBmpFile(dir.string()), EFOpenError);
+}
+
+TEST_F(BmpFileTest, ReadsTheFileAfreshOnEveryCall)
+{
+    const std::string path = write("face.bmp", build(paletted(8, 1, 1, {1, 0, 0, 0})));
+    EXPECT_EQ(readBmpFile(path).pixels, std::vector<Pixel>{R});
+    write("face.bmp", build(paletted(8, 1, 1, {3, 0, 0, 0})));
+    EXPECT_EQ(readBmpFile(path).pixels, std::vector<Pixel>{B});
+}
+
+TEST_F(BmpFileTest, EmptyAndShortFilesAreReadErrors)
+{
+    EXPECT_THROW(readBmpFile(write("empty.bmp", {})), EReadError);
+    EXPECT_THROW(readBmpFile(write("short.bmp", {'B', 'M', 0, 0})), EReadError);
+    EXPECT_THROW(readBmpFile(write("text.bmp", Bytes(20, 'X'))), EInvalidGraphic);
+}
+
+// The faces the program ships: every one reads as a 132 x 122 picture, and face 20 is
+// the initial face with its background colour in the bottom-left corner.
+TEST(BmpReaderFaces, ShippedFacesRead)
+{
+    const fs::path faces = fs::path(VESK_SOURCE_DIR) / "Faces";
+    std::vector<fs::path> files;
+    if (fs::is_directory(faces))
+        for (const auto& entry : fs::directory_iterator(faces))
+            if (entry.path().extension() == ".bmp")
+                files.push_back(entry.path());
+    if (files.empty())
+        GTEST_SKIP() << "no face files in " << faces;
+
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const Bitmap face = readBmpFile(file.string());
+        EXPECT_EQ(face.width, 132);
+        EXPECT_EQ(face.height, 122);
+        if (file.filename() == "20.bmp" && !face.empty()) {
+            EXPECT_EQ(face.at(0, face.height - 1), rgb(84, 109, 142));
+        }
+    }
+}
