@@ -1,0 +1,107 @@
+#include "FaceKit.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace artgen {
+
+Figure::Figure(bool tallBoard)
+    : tall_(tallBoard)
+    , figure_(newLayer(FaceWidth, FaceHeight))
+    , part_(newLayer(FaceWidth, FaceHeight))
+{
+}
+
+QImage& Figure::part()
+{
+    part_.fill(0);
+    return part_;
+}
+
+void Figure::commit(bool outlined, QRgb ink)
+{
+    if (outlined)
+        outline(part_, ink);
+    over(figure_, part_);
+    part_.fill(0);
+}
+
+void Figure::stick(int x, int yEnd, QRgb wood, int width)
+{
+    QImage& p = part();
+    fillRect(p, x, top(), x + width - 1, yEnd, wood);
+    commit();
+}
+
+QImage Figure::picture() const
+{
+    QImage img(FaceWidth, FaceHeight, QImage::Format_RGB32);
+    img.fill(Key);
+    const int bottom = boardBottom();
+    for (int x = 0; x < FaceWidth; ++x) {
+        img.setPixel(x, 0, Black);
+        img.setPixel(x, bottom, Black);
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        img.setPixel(0, y, Black);
+        img.setPixel(FaceWidth - 1, y, Black);
+    }
+    for (int y = 0; y < FaceHeight; ++y)
+        for (int x = 0; x < FaceWidth; ++x) {
+            const QRgb c = figure_.pixel(x, y);
+            if (qAlpha(c) == 0)
+                continue;
+            // The stick's rim may touch the board's bottom line; the board wins there.
+            if (y == bottom)
+                continue;
+            if (y < bottom || y >= FaceHeight - 2)
+                throw std::runtime_error("figure outside its area at row " + std::to_string(y));
+            if ((c | 0xff000000u) == Key)
+                throw std::runtime_error("figure uses the key colour");
+            img.setPixel(x, y, c);
+        }
+    return img;
+}
+
+std::vector<Face> allFaces()
+{
+    std::vector<Face> faces;
+    addShortFacesA(faces);
+    addShortFacesB(faces);
+    addTallFaces(faces);
+    return faces;
+}
+
+QImage drawFace(const Face& face)
+{
+    Figure f(face.number >= 20);
+    face.draw(f);
+    return f.picture();
+}
+
+} // namespace artgen
+
+namespace artgen {
+
+void roughFace(Figure& f, QRgb skin, QRgb body, int stickX)
+{
+    const int t = f.top();
+    f.stick(stickX, 112, 0xff8a5a2b);
+    QImage& b = f.part();
+    fillEllipse(b, 40, 84, 90, 118, body);
+    f.commit();
+    QImage& h = f.part();
+    fillEllipse(h, 42, t + 8, 88, t + 50, skin);
+    f.commit();
+    QImage& fig = f.figure();
+    fillEllipse(fig, 54, t + 20, 59, t + 27, White);
+    fillEllipse(fig, 71, t + 20, 76, t + 27, White);
+    fillRect(fig, 57, t + 23, 58, t + 26, Black);
+    fillRect(fig, 74, t + 23, 75, t + 26, Black);
+    ellipseRim(fig, 55, t + 26, 75, t + 40, Ink, 1);
+    QImage& a = f.part();
+    line(a, 80, 95, stickX + 1, 80, skin, 4);
+    f.commit();
+}
+
+} // namespace artgen

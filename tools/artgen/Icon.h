@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace artgen {
+
+// Writes icon-32.png (256 colours, hard edges) and icon-48/64/128/256.png (smooth
+// edges) into dir: a yellow smiling face holding a pink flower at its left.
+void writeIcons(const std::string& dir);
+
+} // namespace artgen
