@@ -1,0 +1,24 @@
+// libFuzzer target for the BMP decoder. Any bytes must give either a whole picture or
+// one of the reader's two failures; a crash, a sanitizer report, a stray exception or
+// a picture that does not match its own size is a find.
+#include "sign/BmpReader.h"
+#include "sign/Errors.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        const sign::Bitmap picture = sign::decodeBmp({data, size});
+        if (picture.width <= 0 || picture.height <= 0
+            || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
+            __builtin_trap();
+        for (sign::Pixel p : picture.pixels)
+            if ((p >> 24) != 0xFF) // every pixel of a read picture is opaque
+                __builtin_trap();
+    } catch (const sign::EReadError&) {
+    } catch (const sign::EInvalidGraphic&) {
+    }
+    return 0;
+}
