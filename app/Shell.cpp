@@ -1,0 +1,46 @@
+#include "app/Shell.h"
+
+#include "ui/Dispatch.h"
+#include "ui/Look.h"
+#include "ui/Platform.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own texts (box buttons, the colour dialog) in French, like the program's.
+void installFrenchTranslation(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+std::unique_ptr<TForm1> createMainForm(Platform& platform)
+{
+    return std::make_unique<TForm1>(platform);
+}
+
+int runProgram(QApplication& app, Platform& platform, const FormFactory& createForm)
+{
+    try {
+        installFrenchTranslation(app);
+        installLook(app);
+        std::unique_ptr<TForm1> form = createForm(platform);
+        // Its first activation resets the sign; a close request from the window system
+        // ends the loop like the close button.
+        form->show();
+        form->activateWindow();
+        QApplication::exec();
+    } catch (...) {
+        showCurrentException(platform);
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+class Platform;
+
+// Every event reaches its handler through here. A failure that leaves the handler ends
+// it there, cancels a mouse grab and shows the error box; the program goes on. Nothing
+// thrown ever crosses Qt's event code.
+void dispatch(Platform& platform, const std::function<void()>& handler);
+
+// The error box for a failure caught outside a handler (start-up): an Exception shows
+// its message, anything else an empty text. Call from inside a catch block.
+void showCurrentException(Platform& platform);

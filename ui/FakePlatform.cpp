@@ -1,0 +1,60 @@
+#include "ui/FakePlatform.h"
+
+#include "sign/Errors.h"
+
+#include <cerrno>
+
+void FakePlatform::showErrorBox(const std::string& text)
+{
+    errorBoxes.push_back(text);
+    if (onErrorBox)
+        onErrorBox(text);
+}
+
+void FakePlatform::showInformationBox(const std::string& text)
+{
+    informationBoxes.push_back(text);
+    if (onInformationBox)
+        onInformationBox(text);
+}
+
+std::optional<sign::TColor> FakePlatform::runColorDialog(sign::TColor initial,
+                                                         std::array<sign::TColor, 16>& customColors)
+{
+    colorDialogRuns.push_back({initial, customColors});
+    if (colorDialogAnswers.empty())
+        return std::nullopt;
+    const std::optional<sign::TColor> answer = colorDialogAnswers.front();
+    colorDialogAnswers.pop_front();
+    if (answer && customColorsOnOk)
+        customColors = *customColorsOnOk;
+    return answer;
+}
+
+void FakePlatform::setClipboardImage(const sign::Bitmap& picture)
+{
+    if (clipboardHeld)
+        throw sign::clipboardOpenError(sign::systemErrorText(EACCES));
+    ++clipboardWrites;
+    clipboard = picture;
+}
+
+sign::Bitmap FakePlatform::clipboardImage()
+{
+    if (clipboardHeld)
+        throw sign::clipboardOpenError(sign::systemErrorText(EACCES));
+    if (!clipboard)
+        throw sign::EClipboardException(sign::InvalidClipboardFormatText);
+    return *clipboard;
+}
+
+void FakePlatform::openTarget(const std::string& target)
+{
+    openedTargets.push_back(target);
+}
+
+bool FakePlatform::startWindowMove(QWidget&)
+{
+    ++windowMoveRequests;
+    return offersSystemMove;
+}

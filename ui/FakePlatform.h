@@ -1,0 +1,50 @@
+#pragma once
+#include "ui/Platform.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// A desktop for tests: records every request and answers from a script. Nothing modal
+// is ever shown.
+class FakePlatform : public Platform {
+public:
+    struct ColorDialogRun {
+        sign::TColor initial;
+        std::array<sign::TColor, 16> customColors;
+    };
+
+    // What was asked, in order.
+    std::vector<std::string> errorBoxes;
+    std::vector<std::string> informationBoxes;
+    std::vector<ColorDialogRun> colorDialogRuns;
+    std::vector<std::string> openedTargets;
+    int windowMoveRequests = 0;
+    int clipboardWrites = 0;
+
+    // Called while a box is "up", with its text (e.g. to look at the window then).
+    std::function<void(const std::string&)> onErrorBox;
+    std::function<void(const std::string&)> onInformationBox;
+
+    // Colour dialog answers, one per opening: a colour (OK) or nullopt (Cancel). With
+    // the script empty the dialog cannot be shown, which counts as cancelled.
+    std::deque<std::optional<sign::TColor>> colorDialogAnswers;
+    // Custom colours the user "defines" in the dialog; written back only on OK.
+    std::optional<std::array<sign::TColor, 16>> customColorsOnOk;
+
+    // The clipboard: its picture (none at first), and whether another program holds it.
+    std::optional<sign::Bitmap> clipboard;
+    bool clipboardHeld = false;
+
+    // Whether the window system offers its own move (false: the window moves itself).
+    bool offersSystemMove = true;
+
+    void showErrorBox(const std::string& text) override;
+    void showInformationBox(const std::string& text) override;
+    std::optional<sign::TColor> runColorDialog(sign::TColor initial,
+                                               std::array<sign::TColor, 16>& customColors) override;
+    void setClipboardImage(const sign::Bitmap& picture) override;
+    sign::Bitmap clipboardImage() override;
+    void openTarget(const std::string& target) override;
+    bool startWindowMove(QWidget& window) override;
+};

@@ -1,0 +1,78 @@
+#include "ui/Look.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(assets);
+}
+
+namespace {
+
+QFont pixelFont(const char* family, int pixels, bool bold, bool italic = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    // The family must be ours; no substitution by whatever the machine has.
+    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    return font;
+}
+
+} // namespace
+
+QFont msSansSerif(bool bold) { return pixelFont("Liberation Sans", 11, bold); }
+QFont tahoma() { return pixelFont("Liberation Sans", 11, false); }
+QFont arialBlack() { return pixelFont("DejaVu Sans", 13, true); }
+QFont bannerFont() { return pixelFont("Liberation Serif", 13, true, true); }
+
+QColor toQColor(sign::TColor color)
+{
+    const sign::Pixel p = sign::toPixel(color);
+    return QColor(sign::red(p), sign::green(p), sign::blue(p));
+}
+
+void installLook(QApplication& app)
+{
+    initResources();
+    for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
+                             ":/fonts/LiberationSerif-BoldItalic.ttf", ":/fonts/DejaVuSans-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    const QColor face = toQColor(sign::clBtnFace);
+    const QColor text = toQColor(sign::clWindowText);
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, face);
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Base, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::AlternateBase, QColor(245, 245, 245));
+        palette.setColor(group, QPalette::Light, BevelHighlight);
+        palette.setColor(group, QPalette::Midlight, QColor(227, 227, 227));
+        palette.setColor(group, QPalette::Mid, QColor(200, 200, 200));
+        palette.setColor(group, QPalette::Dark, BevelShadow);
+        palette.setColor(group, QPalette::Shadow, QColor(105, 105, 105));
+        palette.setColor(group, QPalette::Highlight, QColor(0, 120, 215));
+        palette.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        palette.setColor(group, QPalette::ToolTipText, text);
+        palette.setColor(group, QPalette::Link, QColor(0, 102, 204));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, face);
+    palette.setColor(QPalette::Disabled, QPalette::Button, face);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(109, 109, 109));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(109, 109, 109));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    app.setPalette(palette);
+    app.setFont(tahoma());
+}

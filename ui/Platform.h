@@ -1,0 +1,42 @@
+#pragma once
+#include "sign/Bitmap.h"
+#include "sign/Color.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+// Everything the program asks of the desktop passes through here, so that the window
+// can be driven by tests without a modal box or a real clipboard.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The error box: stop icon, one OK button, the program's caption. Texts are UTF-8.
+    virtual void showErrorBox(const std::string& text) = 0;
+    // The information box: no icon, one OK button, centred on the screen.
+    virtual void showInformationBox(const std::string& text) = 0;
+
+    // The colour chooser, opened on `initial`. The custom colours are read and, only
+    // when the user accepts, written back. nullopt: cancelled, or it could not be shown.
+    virtual std::optional<sign::TColor> runColorDialog(sign::TColor initial,
+                                                      std::array<sign::TColor, 16>& customColors) = 0;
+
+    // Puts a picture on the clipboard; EClipboardException when the clipboard is held.
+    virtual void setClipboardImage(const sign::Bitmap& picture) = 0;
+    // The clipboard's picture; EClipboardException ("Format de Presse-papiers non
+    // valide") when it holds none.
+    virtual sign::Bitmap clipboardImage() = 0;
+
+    // Hands a file name or web address to the desktop's opener; never waits, never
+    // reports a failure.
+    virtual void openTarget(const std::string& target) = 0;
+
+    // Starts the window system's own interactive move; false when it offers none.
+    virtual bool startWindowMove(QWidget& window) = 0;
+};
+
+// The caption of both boxes: the application title.
+inline constexpr const char* ApplicationTitle = "Vesk-Mivalys2";

@@ -1,0 +1,100 @@
+#include "ui/QtPlatform.h"
+
+#include "sign/Errors.h"
+#include "ui/BitmapConvert.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <cerrno>
+
+namespace {
+
+QColor toQColor(sign::TColor c)
+{
+    const sign::Pixel p = sign::toPixel(c);
+    return QColor(sign::red(p), sign::green(p), sign::blue(p));
+}
+
+} // namespace
+
+void QtPlatform::showErrorBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void QtPlatform::showInformationBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    // Centred on the screen rather than over the window, as the desktop's own box is.
+    box.adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+    box.exec();
+}
+
+std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
+                                                       std::array<sign::TColor, 16>& customColors)
+{
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, toQColor(customColors[std::size_t(i)]));
+    QColorDialog dialog(toQColor(initial), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    for (int i = 0; i < 16; ++i) {
+        const QColor c = QColorDialog::customColor(i);
+        customColors[std::size_t(i)] = sign::fromRgb(c.red(), c.green(), c.blue());
+    }
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid())
+        return std::nullopt;
+    return sign::fromRgb(chosen.red(), chosen.green(), chosen.blue());
+}
+
+void QtPlatform::setClipboardImage(const sign::Bitmap& picture)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw sign::clipboardOpenError(sign::systemErrorText(EBUSY));
+    clipboard->setImage(toQImage(picture));
+}
+
+sign::Bitmap QtPlatform::clipboardImage()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw sign::clipboardOpenError(sign::systemErrorText(EBUSY));
+    const QImage image = clipboard->image();
+    if (image.isNull())
+        throw sign::EClipboardException(sign::InvalidClipboardFormatText);
+    return toBitmap(image);
+}
+
+void QtPlatform::openTarget(const std::string& target)
+{
+    const QString text = QString::fromStdString(target);
+    const QUrl url = text.contains(QLatin1String("://"))
+                         ? QUrl(text)
+                         : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+    // The opener runs on its own; what it says about a target it cannot open is its affair.
+    QDesktopServices::openUrl(url);
+}
+
+bool QtPlatform::startWindowMove(QWidget& window)
+{
+    QWindow* handle = window.windowHandle();
+    return handle && handle->startSystemMove();
+}

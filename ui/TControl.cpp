@@ -1,0 +1,50 @@
+#include "ui/TControl.h"
+
+#include <QMouseEvent>
+
+namespace {
+const char* const WindowedProperty = "veskWindowedControl";
+}
+
+bool isWindowedControl(const QWidget* control)
+{
+    return control->property(WindowedProperty).toBool();
+}
+
+void placeAsWindowed(QWidget* control)
+{
+    control->setProperty(WindowedProperty, true);
+    control->raise();
+}
+
+void placeAsGraphic(QWidget* control)
+{
+    QWidget* parent = control->parentWidget();
+    if (!parent)
+        return;
+    // children() lists siblings from bottom to top: go just under the lowest windowed one.
+    for (QObject* child : parent->children()) {
+        auto* sibling = qobject_cast<QWidget*>(child);
+        if (sibling && sibling != control && isWindowedControl(sibling)) {
+            control->stackUnder(sibling);
+            return;
+        }
+    }
+    control->raise();
+}
+
+TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent)
+{
+    placeAsGraphic(this);
+}
+
+void TGraphicControl::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint().x(),
+                    event->position().toPoint().y());
+}
+
+void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TGraphicControl::mouseMoveEvent(QMouseEvent* event) { event->accept(); }

@@ -1,0 +1,33 @@
+#pragma once
+#include <QWidget>
+
+#include <functional>
+
+// The event types of the class library: every handler gets the control that raised it.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+using TMouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button,
+                                       Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+// Within a parent, graphic controls (shapes, images, labels, speed buttons) are painted
+// in creation order, later ones on top, and windowed controls (panels, edit boxes, the
+// radio group) lie above all of them, also above a graphic control created later.
+void placeAsWindowed(QWidget* control);
+void placeAsGraphic(QWidget* control);
+bool isWindowedControl(const QWidget* control);
+
+// A control without a window of its own: it paints no background and takes every press
+// on it, so that a press never falls through to the control behind it.
+class TGraphicControl : public QWidget {
+public:
+    explicit TGraphicControl(QWidget* parent);
+
+    TMouseEvent OnMouseDown;
+
+    void setTop(int top) { move(x(), top); }
+    void setHeight(int height) { resize(width(), height); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "sign/Color.h"
+#include "ui/TControl.h"
+
+#include <QLineEdit>
+
+// A single-line edit box of at most 23 characters (UTF-16 code units): typing into a
+// full box adds nothing and a paste is cut at the limit. OnChange follows every change
+// of the text, typed or set; OnDblClick a double click of the left button.
+class TEdit : public QLineEdit {
+public:
+    static constexpr int DefaultMaxLength = 23;
+
+    explicit TEdit(QWidget* parent);
+
+    void setColor(sign::TColor color);
+    // Clear, as the class library's: empties the box, which counts as a change.
+    void Clear() { clear(); }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnDblClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

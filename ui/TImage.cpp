@@ -1,0 +1,49 @@
+#include "ui/TImage.h"
+
+#include "sign/TransparentDraw.h"
+#include "ui/BitmapConvert.h"
+
+#include <QPainter>
+
+void TImage::setPicture(const sign::Bitmap& picture)
+{
+    picture_ = picture;
+    prepare();
+}
+
+void TImage::setCenter(bool center)
+{
+    center_ = center;
+    update();
+}
+
+void TImage::setTransparent(bool transparent)
+{
+    transparent_ = transparent;
+    prepare();
+}
+
+void TImage::setAutoSize(bool autoSize)
+{
+    autoSize_ = autoSize;
+    prepare();
+}
+
+void TImage::prepare()
+{
+    // Alpha is 0 or 255 after the key rule, so painting with alpha blending is exact.
+    drawn_ = toQImage(transparent_ ? sign::withKeyTransparent(picture_) : picture_);
+    if (autoSize_ && !picture_.empty())
+        resize(picture_.width, picture_.height);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (drawn_.isNull())
+        return;
+    QPainter painter(this);
+    const sign::Offset at = center_ ? sign::centredIn(width(), height(), picture_.width, picture_.height)
+                                    : sign::Offset{0, 0};
+    painter.drawImage(QPoint(at.x, at.y), drawn_);
+}

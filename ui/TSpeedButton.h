@@ -1,0 +1,50 @@
+#pragma once
+#include "sign/Bitmap.h"
+#include "sign/Color.h"
+#include "ui/TControl.h"
+
+#include <QImage>
+
+// A button without a window of its own: glyph left of the caption, the two centred as
+// one block. A flat one shows only its content until the pointer is over it; the others
+// are drawn as push buttons. OnClick: the left button pressed and released over it.
+class TSpeedButton : public TGraphicControl {
+public:
+    explicit TSpeedButton(QWidget* parent);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    // Every glyph pixel of the bottom-left pixel's colour is left out.
+    void setGlyph(const sign::Bitmap& glyph);
+    void setFlat(bool flat);
+    bool isFlat() const { return flat_; }
+    void setFontColor(sign::TColor color);
+
+    TNotifyEvent OnClick;
+
+    // Where glyph and caption stand inside the content rectangle (for the tests too).
+    struct Placement {
+        QRect content;
+        QPoint glyph;
+        QRect caption;
+    };
+    Placement placement() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QRect contentRect() const;
+
+    QString caption_;
+    QImage glyph_;
+    bool flat_ = false;
+    bool down_ = false;     // the left button went down on us and is still held
+    bool pointerIn_ = false;
+    sign::TColor fontColor_ = sign::clWindowText;
+};

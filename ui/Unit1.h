@@ -1,0 +1,135 @@
+#pragma once
+#include "sign/Bitmap.h"
+#include "sign/SignLayout.h"
+#include "ui/TColorDialog.h"
+#include "ui/TEdit.h"
+#include "ui/TImage.h"
+#include "ui/TLabel.h"
+#include "ui/TPanel.h"
+#include "ui/TRadioGroup.h"
+#include "ui/TShape.h"
+#include "ui/TSpeedButton.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class Platform;
+
+// The program's one window: a frameless 705 × 505 surface holding the sign panel, the
+// preview box, the command panel, the face sheet and its own title bar.
+class TForm1 : public QWidget {
+public:
+    // Builds every component from the stored layout; no handler runs here. Everything
+    // the window asks of the desktop goes to `platform`, which must outlive the window.
+    explicit TForm1(Platform& platform, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The components, named as in the stored layout, all owned by the window.
+    TImage* Visu2;
+    TColorDialog* ColorDialog1;
+    TPanel* Panel2;
+    TShape* Shape2;
+    TShape* Shape1;
+    TImage* Visu;
+    TLabel* Pancarte1;
+    TLabel* Pancarte2;
+    TSpeedButton* BRaz;
+    TLabel* Pancarte3;
+    TPanel* Panel1;
+    TLabel* Label3;
+    TSpeedButton* SpeedButton1;
+    TSpeedButton* SpeedButton13;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* SpeedButton3;
+    TSpeedButton* SpeedButton4;
+    TEdit* Edit1;
+    TEdit* Edit2;
+    TEdit* Edit3;
+    TLabel* Label1;
+    TImage* Image1;
+    TRadioGroup* RadioGroup1;
+    TSpeedButton* SavVisu;
+    TLabel* Label2;
+    TPanel* Panel3;
+    TLabel* Label13;
+    TSpeedButton* BAD2;
+    TSpeedButton* BDE1;
+    TPanel* PanQ;
+    TSpeedButton* BB3;
+    TSpeedButton* BI0;
+    TShape* Shape3;
+
+    // The handlers, bound to their events by the constructor.
+    void FormActivate(QObject* Sender);
+    void FormMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void BRazClick(QObject* Sender);
+    void Edit1Change(QObject* Sender);
+    void Edit1DblClick(QObject* Sender);
+    void Edit2Change(QObject* Sender);
+    void Edit2DblClick(QObject* Sender);
+    void Edit3Change(QObject* Sender);
+    void Edit3DblClick(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SavVisuClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton13Click(QObject* Sender);
+    void BI0Click(QObject* Sender);
+    void Panel3MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Label13MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void BDE1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void BB3Click(QObject* Sender);
+
+    // The whole window rendered off-screen, exactly 705 × 505, as it is painted on the
+    // screen (a save cuts the sign out of it).
+    sign::Bitmap GetFormImage();
+
+    Platform& platform() { return platform_; }
+
+    // How a face file is read; tests put a recording reader here.
+    using FaceReader = std::function<sign::Bitmap(const std::string& fileName)>;
+    void setFaceReader(FaceReader reader) { readFace_ = std::move(reader); }
+
+    // Whether the first activation has been handled (FormActivate runs once per run).
+    bool activated() const { return activated_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void createComponents();
+    void createSignPanel();
+    void createCommandPanel();
+    void createTitleBar();
+    void bindEvents();
+
+    TNotifyEvent guarded(void (TForm1::*handler)(QObject*));
+    TMouseEvent guarded(void (TForm1::*handler)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int));
+
+    void handleFirstActivation();
+    void applyLayout(const sign::SignLayout& layout);
+    void loadFace(const std::string& fileName);
+    void startWindowMove();
+
+    Platform& platform_;
+    FaceReader readFace_;
+    bool activated_ = false;
+    // The window's own move, where the window system offers none: the pointer's and the
+    // window's positions when the button went down.
+    bool movingByHand_ = false;
+    QPoint movePointerStart_;
+    QPoint lastPressGlobal_;
+    QPoint moveWindowStart_;
+};
+
+// The one window of the program, from its creation to the end of the run.
+extern TForm1* Form1;

@@ -1,0 +1,25 @@
+// The title bar: moving the frameless window, closing the program, and the links.
+#include "ui/Unit1.h"
+
+#include "ui/Platform.h"
+#include "ui/Settings.h"
+
+#include <QCoreApplication>
+
+// Any button, and both presses of a double click, start the same move of the whole
+// window; a double click never maximises it.
+void TForm1::FormMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
+void TForm1::Panel3MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
+void TForm1::Label13MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
+// Its hint says "Reduire-Agrandir", but it only moves the window.
+void TForm1::BDE1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
+
+void TForm1::BB3Click(QObject*)
+{
+    // No question, nothing saved: the event loop ends and the program exits with 0.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::SpeedButton1Click(QObject*) { platform_.openTarget(HelpPage); }
+void TForm1::SpeedButton13Click(QObject*) { platform_.openTarget(SiteAddress); }
+void TForm1::BI0Click(QObject*) { platform_.openTarget(SiteAddressCapitalised); }
