@@ -1,5 +1,6 @@
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
+#include "sign/ImageWriters.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,16 @@ TEST(BmpReader, RleRunsOutsideThePictureAreCut)
     const Bitmap bitmap = decodeBmp(build(rle(1, 3, 2, stream)));
     ASSERT_EQ(bitmap.pixels.size(), 6u);
     EXPECT_EQ(bitmap.pixels, (std::vector<Pixel>{G, K, K, B, B, B}));
+}
+
+// What the program saves as BMP reads back as the same picture.
+TEST(BmpReader, ReadsWhatTheBmpWriterWrites)
+{
+    Bitmap picture(5, 3);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.at(x, y) = rgb(x * 50, y * 100, 255 - x * y * 10);
+    EXPECT_EQ(decodeBmp(encodeBmp(picture)), picture);
 }
 
 namespace {
