@@ -18,6 +18,10 @@ QFont tahoma();                // "Tahoma" -11, the window font
 QFont arialBlack();            // "Arial Black" -13
 QFont bannerFont();            // the banner's bold italic display font, 10 pt
 
+// The window font's text height as the layout was made with it; the format choice
+// places its buttons by it.
+inline constexpr int WindowFontTextHeight = 13;
+
 // A stored colour as Qt paints it (system colours resolved to the program's fixed ones).
 QColor toQColor(sign::TColor color);
 

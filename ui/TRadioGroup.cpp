@@ -37,7 +37,7 @@ void TRadioGroup::arrange()
     if (count == 0)
         return;
     const int rows = (count + columns_ - 1) / columns_;
-    const int textHeight = QFontMetrics(font()).height();
+    const int textHeight = WindowFontTextHeight;
     const int buttonWidth = (width() - 10) / columns_;
     const int available = height() - textHeight - 5;
     const int buttonHeight = available / rows;

@@ -1,0 +1,71 @@
+#pragma once
+#include "sign/Bitmap.h"
+#include "sign/Color.h"
+#include "ui/FakePlatform.h"
+#include "ui/Unit1.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A fresh window in a temporary working folder that holds a copy of the sample faces;
+// every face file the window reads is recorded.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window (no handler runs), then shows it and waits for its first
+    // activation to be handled.
+    void createWindow();
+    void showWindow();
+    void createAndShow()
+    {
+        createWindow();
+        showWindow();
+    }
+
+    // The face files read since the last call.
+    std::vector<std::string> takeReads();
+    void removeFace(int number);
+
+    // The window rendered as a save renders it, and one of its pixels.
+    sign::Bitmap render() { return form->GetFormImage(); }
+    static sign::Pixel pixel(const sign::Bitmap& image, int x, int y) { return image.at(x, y) | 0xFF000000u; }
+    // Whether any pixel of the rectangle has this colour.
+    static bool contains(const sign::Bitmap& image, int left, int top, int width, int height, sign::Pixel colour);
+
+    QTemporaryDir folder;
+    QString previousFolder;
+    FakePlatform platform;
+    std::unique_ptr<TForm1> form;
+    std::vector<std::string> reads;
+};
+
+// The sign panel (166 × 218) as the drawing rules compose it from its shapes and face,
+// without the writing of the lines.
+struct SignLook {
+    sign::Bitmap face;
+    sign::TColor board = sign::clWhite;
+    sign::TColor boardPen = sign::clWhite;
+    sign::TColor background = sign::clBtnFace;
+    sign::TColor backgroundPen = sign::clBtnFace;
+    bool threeLines = true;
+};
+sign::Bitmap composedPanel(const SignLook& look);
+
+// Compares the sign area of a window image (Visu's rectangle, window (24, 59), 132 × 122)
+// with the composed panel: every pixel must match, except that the lines' rectangles may
+// also hold the writing colour. Returns the mismatches, described.
+std::vector<std::string> signMismatches(const sign::Bitmap& window, const sign::Bitmap& panel,
+                                        sign::TColor writing);
+
+// A face file of the committed sample set, read as the program reads it.
+sign::Bitmap sampleFace(int number);
+// The picture the window is built with.
+sign::Bitmap initialFace();
+// QTest::mousePress / release at a control's point, as the sequence of a double click.
+void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
