@@ -12,8 +12,8 @@ namespace {
 
 // Octree depth: leaves are 4 × 4 × 4 boxes of colour. Finer leaves only cost time;
 // the refinement passes below move the entries to the colours' own means.
-constexpr int OctreeLevels = 6;
-constexpr int RefinePasses = 4;
+constexpr int OctreeLevels = 5;
+constexpr int RefinePasses = 2;
 
 struct ColourCount {
     std::uint32_t rgb;
@@ -52,8 +52,9 @@ struct OctreeNode {
     std::int32_t parent;
     std::uint32_t count;
     std::array<double, 3> sum;
-    int depth;
-    int children;
+    std::uint8_t depth;
+    std::uint8_t children;      // how many of the eight exist
+    std::uint8_t innerChildren; // how many of them are not leaves
     bool leaf;
 };
 
@@ -68,21 +69,23 @@ public:
     }
 
     // Collapses, one at a time, the node whose children cost the least squared error
-    // when they become a single colour, until at most maxLeaves remain.
+    // when they become a single colour, until at most maxLeaves remain. A node can
+    // collapse once all its children are leaves.
     void reduceTo(int maxLeaves)
     {
         using Candidate = std::pair<double, std::int32_t>;
-        std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue;
+        std::vector<Candidate> ready;
         for (std::int32_t n = 0; n < std::int32_t(nodes_.size()); ++n)
-            if (mergeable(n))
-                queue.push({mergeCost(n), n});
+            if (!nodes_[n].leaf && nodes_[n].innerChildren == 0)
+                ready.push_back({mergeCost(n), n});
+        std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue(std::greater<>{}, std::move(ready));
         while (leaves_ > maxLeaves && !queue.empty()) {
             const std::int32_t n = queue.top().second;
             queue.pop();
             nodes_[n].leaf = true;
             leaves_ -= nodes_[n].children - 1;
             const std::int32_t parent = nodes_[n].parent;
-            if (parent >= 0 && mergeable(parent))
+            if (parent >= 0 && --nodes_[parent].innerChildren == 0)
                 queue.push({mergeCost(parent), parent});
         }
     }
@@ -104,7 +107,7 @@ private:
         OctreeNode node{};
         node.child.fill(-1);
         node.parent = parent;
-        node.depth = depth;
+        node.depth = std::uint8_t(depth);
         node.leaf = depth == OctreeLevels;
         nodes_.push_back(node);
         if (node.leaf)
@@ -130,20 +133,11 @@ private:
                 next = newNode(n, depth + 1);
                 nodes_[n].child[octant] = next;
                 ++nodes_[n].children;
+                if (!nodes_[next].leaf)
+                    ++nodes_[n].innerChildren;
             }
             n = next;
         }
-    }
-
-    bool mergeable(std::int32_t n) const
-    {
-        const OctreeNode& node = nodes_[n];
-        if (node.leaf)
-            return false;
-        for (const std::int32_t c : node.child)
-            if (c >= 0 && !nodes_[c].leaf)
-                return false;
-        return true;
     }
 
     static double spread(const OctreeNode& node)
@@ -183,11 +177,11 @@ std::vector<Pixel> refine(std::vector<Pixel> palette, const std::vector<ColourCo
 {
     std::vector<std::int64_t> error(colours.size());
     for (int pass = 0; pass < RefinePasses; ++pass) {
-        const NearestColour nearest(palette);
+        NearestColour nearest(palette);
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (std::size_t i = 0; i < colours.size(); ++i) {
             const int r = channelOf(colours[i].rgb, 0), g = channelOf(colours[i].rgb, 1), b = channelOf(colours[i].rgb, 2);
-            const int k = nearest.search(r, g, b);
+            const int k = nearest.nearest(r, g, b);
             const double w = colours[i].count;
             sums[k][0] += r * w;
             sums[k][1] += g * w;

@@ -7,86 +7,92 @@ namespace sign {
 
 namespace {
 
-constexpr std::size_t CacheSize = 4096;
+constexpr std::size_t CacheSize = 1024;
 constexpr std::uint32_t NoColour = 0xFFFFFFFFu;
 
 std::size_t cacheSlot(std::uint32_t rgb)
 {
-    return std::size_t((rgb * 2654435761u) >> 20) & (CacheSize - 1);
+    return std::size_t((rgb * 2654435761u) >> 22) & (CacheSize - 1);
 }
 
-int widestChannel(const std::vector<Pixel>& palette)
+// Squared distance from a value to the nearest and to the farthest end of [lo, hi].
+inline int nearSq(int v, int lo, int hi)
 {
-    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-    for (const Pixel p : palette) {
-        const int c[3] = {red(p), green(p), blue(p)};
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], c[i]);
-            hi[i] = std::max(hi[i], c[i]);
-        }
-    }
-    int widest = 1;
-    for (int i = 0; i < 3; ++i)
-        if (hi[i] - lo[i] > hi[widest] - lo[widest])
-            widest = i;
-    return widest;
+    const int d = std::max(lo - v, 0) + std::max(v - hi, 0);
+    return d * d;
+}
+inline int farSq(int v, int lo, int hi)
+{
+    const int d = std::max(v - lo, hi - v);
+    return d * d;
 }
 
 } // namespace
 
 NearestColour::NearestColour(const std::vector<Pixel>& palette)
-    : channel_(widestChannel(palette)), cachedColour_(CacheSize, NoColour), cachedIndex_(CacheSize, 0)
+    : cachedColour_(CacheSize, NoColour), cachedIndex_(CacheSize, 0)
 {
-    sorted_.reserve(palette.size());
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        Entry e{};
-        split(red(palette[i]), green(palette[i]), blue(palette[i]), e.key, e.a, e.b);
-        e.index = int(i);
-        sorted_.push_back(e);
-    }
-    std::sort(sorted_.begin(), sorted_.end(),
-              [](const Entry& x, const Entry& y) { return x.key < y.key; });
+    const std::size_t n = std::min<std::size_t>(palette.size(), 256);
+    for (int level = 0; level < Levels; ++level)
+        boxes_[std::size_t(level)].resize(std::size_t(1) << (3 * level));
+    // The whole cube holds every entry; the finer boxes' lists follow as they are made.
+    entries_.resize(16384);
+    for (std::size_t i = 0; i < n; ++i)
+        entries_[i] = Entry{std::uint8_t(i), std::uint8_t(red(palette[i])), std::uint8_t(green(palette[i])),
+                            std::uint8_t(blue(palette[i]))};
+    used_ = n;
+    boxes_[0][0] = Box{0, std::int32_t(n)};
 }
 
-void NearestColour::split(int r, int g, int b, int& key, int& a, int& c) const
+const NearestColour::Box& NearestColour::box(int level, int r, int g, int b)
 {
-    switch (channel_) {
-    case 0: key = r; a = g; c = b; break;
-    case 1: key = g; a = r; c = b; break;
-    default: key = b; a = r; c = g; break;
+    const int shift = 8 - level;
+    const std::size_t at = (std::size_t(r >> shift) << (2 * level)) | (std::size_t(g >> shift) << level)
+                           | std::size_t(b >> shift);
+    Box& here = boxes_[std::size_t(level)][at];
+    if (here.first >= 0)
+        return here;
+    const Box parent = box(level - 1, r, g, b);
+    const int side = 1 << shift;
+    const int lo[3] = {(r >> shift) << shift, (g >> shift) << shift, (b >> shift) << shift};
+    const int hi[3] = {lo[0] + side - 1, lo[1] + side - 1, lo[2] + side - 1};
+    // The bound: the smallest distance within which one entry reaches every colour of
+    // the box. Entries whose closest approach lies beyond it are never the nearest.
+    int bound = INT_MAX;
+    std::array<int, 256> near;
+    for (std::int32_t k = 0; k < parent.count; ++k) {
+        const Entry& e = entries_[std::size_t(parent.first + k)];
+        const int r0 = e.r, g0 = e.g, b0 = e.b;
+        near[std::size_t(k)] = nearSq(r0, lo[0], hi[0]) + nearSq(g0, lo[1], hi[1]) + nearSq(b0, lo[2], hi[2]);
+        bound = std::min(bound, farSq(r0, lo[0], hi[0]) + farSq(g0, lo[1], hi[1]) + farSq(b0, lo[2], hi[2]));
     }
+    // Kept entries are copied behind the lists so far, without a branch per entry.
+    const std::size_t first = used_;
+    if (entries_.size() < used_ + std::size_t(parent.count))
+        entries_.resize(std::max(entries_.size() * 2, used_ + std::size_t(parent.count)));
+    const Entry* from = entries_.data() + parent.first;
+    Entry* to = entries_.data() + first;
+    std::size_t kept = 0;
+    for (std::int32_t k = 0; k < parent.count; ++k) {
+        to[kept] = from[k];
+        kept += near[std::size_t(k)] <= bound ? 1 : 0;
+    }
+    used_ += kept;
+    here = Box{std::int32_t(first), std::int32_t(kept)};
+    return here;
 }
 
-int NearestColour::search(int r, int g, int b) const
+int NearestColour::closestIn(const Box& box, int r, int g, int b) const
 {
-    int key, a, c;
-    split(r, g, b, key, a, c);
-    const auto start = std::lower_bound(sorted_.begin(), sorted_.end(), key,
-                                        [](const Entry& e, int k) { return e.key < k; });
+    // Distance and index in one key: the smallest key is the nearest entry, and of
+    // equally near ones the lowest index, without a branch to mispredict.
     int best = INT_MAX;
-    int bestIndex = 0;
-    auto consider = [&](const Entry& e) {
-        const int dk = e.key - key, da = e.a - a, dc = e.b - c;
-        const int d = dk * dk + da * da + dc * dc;
-        if (d < best || (d == best && e.index < bestIndex)) {
-            best = d;
-            bestIndex = e.index;
-        }
-    };
-    for (auto it = start; it != sorted_.end(); ++it) {
-        const int dk = it->key - key;
-        if (dk * dk > best)
-            break;
-        consider(*it);
+    const Entry* e = entries_.data() + box.first;
+    for (std::int32_t k = 0; k < box.count; ++k) {
+        const int dr = e[k].r - r, dg = e[k].g - g, db = e[k].b - b;
+        best = std::min(best, ((dr * dr + dg * dg + db * db) << 8) | e[k].index);
     }
-    for (auto it = start; it != sorted_.begin();) {
-        --it;
-        const int dk = key - it->key;
-        if (dk * dk > best)
-            break;
-        consider(*it);
-    }
-    return bestIndex;
+    return box.count > 0 ? best & 0xFF : 0;
 }
 
 int NearestColour::find(int r, int g, int b)
@@ -95,9 +101,14 @@ int NearestColour::find(int r, int g, int b)
     const std::size_t slot = cacheSlot(rgb);
     if (cachedColour_[slot] != rgb) {
         cachedColour_[slot] = rgb;
-        cachedIndex_[slot] = std::uint8_t(search(r, g, b));
+        cachedIndex_[slot] = std::uint8_t(nearest(r, g, b));
     }
     return cachedIndex_[slot];
+}
+
+int NearestColour::nearest(int r, int g, int b)
+{
+    return closestIn(box(Levels - 1, r, g, b), r, g, b);
 }
 
 } // namespace sign

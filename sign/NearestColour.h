@@ -1,33 +1,49 @@
 #pragma once
 #include "sign/Color.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace sign {
 
 // The palette entry closest to a colour (squared distance in red, green and blue),
-// found exactly: entries sorted along their widest channel, searched outwards from
-// the colour's place until the distance along that channel alone is no better.
-// Recent answers are kept in a small cache, since neighbouring pixels repeat colours.
+// found exactly. The colour cube is cut into boxes, coarse to fine; each box keeps
+// the entries that can be nearest to some colour inside it, taken from its parent
+// box's entries: those whose closest approach to the box is no farther than the
+// farthest point of the best entry. Boxes are filled the first time a colour falls in
+// them. At the finest level a box keeps a handful of entries, so a look-up compares
+// only those. A small cache in front answers the colours seen last.
+// Ties go to the lowest index. At most 256 entries.
 class NearestColour {
 public:
     explicit NearestColour(const std::vector<Pixel>& palette);
 
+    // Through the cache: for colours that repeat, as a dithered picture's do.
     int find(int r, int g, int b);
-    int search(int r, int g, int b) const;
+    // Straight to the boxes: for colours that come once each.
+    int nearest(int r, int g, int b);
 
 private:
-    struct Entry {
-        int key, a, b; // the sort channel first, then the other two
-        int index;
+    static constexpr int Levels = 5; // boxes of 256, 128, 64, 32 and 16 per side
+
+    struct Box {
+        std::int32_t first = -1; // into entries_, -1 while not filled
+        std::int32_t count = 0;
     };
-    int channel_ = 1; // 0 red, 1 green, 2 blue
-    std::vector<Entry> sorted_;
+
+    struct Entry {
+        std::uint8_t index, r, g, b;
+    };
+
+    std::array<std::vector<Box>, Levels> boxes_;
+    std::vector<Entry> entries_; // the boxes' lists, one after another
+    std::size_t used_ = 0;
     std::vector<std::uint32_t> cachedColour_;
     std::vector<std::uint8_t> cachedIndex_;
 
-    void split(int r, int g, int b, int& key, int& a, int& c) const;
+    const Box& box(int level, int r, int g, int b);
+    int closestIn(const Box& box, int r, int g, int b) const;
 };
 
 } // namespace sign
