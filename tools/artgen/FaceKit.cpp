@@ -22,6 +22,11 @@ void Figure::commit(bool outlined, QRgb ink)
 {
     if (outlined)
         outline(part_, ink);
+    // The figure stands on the picture's 120th row: the last two rows stay free,
+    // since a saved sign leaves them out.
+    for (int y = FaceHeight - 2; y < FaceHeight; ++y)
+        for (int x = 0; x < FaceWidth; ++x)
+            part_.setPixel(x, y, 0);
     over(figure_, part_);
     part_.fill(0);
 }
@@ -52,9 +57,10 @@ QImage Figure::picture() const
             if (qAlpha(c) == 0)
                 continue;
             // The stick's rim may touch the board's bottom line; the board wins there.
-            if (y == bottom)
+            // The last two rows stay free: a saved sign leaves them out.
+            if (y == bottom || y >= FaceHeight - 2)
                 continue;
-            if (y < bottom || y >= FaceHeight - 2)
+            if (y < bottom)
                 throw std::runtime_error("figure outside its area at row " + std::to_string(y));
             if ((c | 0xff000000u) == Key)
                 throw std::runtime_error("figure uses the key colour");
@@ -77,31 +83,6 @@ QImage drawFace(const Face& face)
     Figure f(face.number >= 20);
     face.draw(f);
     return f.picture();
-}
-
-} // namespace artgen
-
-namespace artgen {
-
-void roughFace(Figure& f, QRgb skin, QRgb body, int stickX)
-{
-    const int t = f.top();
-    f.stick(stickX, 112, 0xff8a5a2b);
-    QImage& b = f.part();
-    fillEllipse(b, 40, 84, 90, 118, body);
-    f.commit();
-    QImage& h = f.part();
-    fillEllipse(h, 42, t + 8, 88, t + 50, skin);
-    f.commit();
-    QImage& fig = f.figure();
-    fillEllipse(fig, 54, t + 20, 59, t + 27, White);
-    fillEllipse(fig, 71, t + 20, 76, t + 27, White);
-    fillRect(fig, 57, t + 23, 58, t + 26, Black);
-    fillRect(fig, 74, t + 23, 75, t + 26, Black);
-    ellipseRim(fig, 55, t + 26, 75, t + 40, Ink, 1);
-    QImage& a = f.part();
-    line(a, 80, 95, stickX + 1, 80, skin, 4);
-    f.commit();
 }
 
 } // namespace artgen

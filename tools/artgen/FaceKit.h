@@ -12,7 +12,9 @@ constexpr int FaceWidth = 132;
 constexpr int FaceHeight = 122;
 // The sign shows this colour's pixels as the board and the background.
 constexpr QRgb Key = 0xff546d8e; // RGB 84, 109, 142
-constexpr QRgb Ink = 0xff1c1820; // the outline of every figure
+// The rim of every figure: a warm near-black, so that it never reads as a mix of
+// the key colour and the board's black line.
+constexpr QRgb Ink = 0xff26161e; // RGB 38, 22, 30
 
 class Figure {
 public:
@@ -52,9 +54,6 @@ struct Face {
 // The 24 faces, in face-number order (01-16, then 20-27).
 std::vector<Face> allFaces();
 QImage drawFace(const Face& face);
-
-// A plain round character, for faces still being drawn.
-void roughFace(Figure& f, QRgb skin, QRgb body, int stickX);
 
 // Filled by the three face files.
 void addShortFacesA(std::vector<Face>& faces); // 01-08

@@ -59,6 +59,14 @@ void fillEllipse(QImage& img, int x0, int y0, int x1, int y1, QRgb c)
                 dot(img, x, y, c);
 }
 
+void fillEllipseRows(QImage& img, int x0, int y0, int x1, int y1, QRgb c, int fromRow, int toRow)
+{
+    for (int y = std::max(y0, fromRow); y <= std::min(y1, toRow); ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (inEllipse(x, y, x0, y0, x1, y1))
+                dot(img, x, y, c);
+}
+
 void ellipseRim(QImage& img, int x0, int y0, int x1, int y1, QRgb c, int half)
 {
     const int mid2 = y0 + y1; // twice the centre row

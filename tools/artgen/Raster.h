@@ -17,6 +17,8 @@ void dot(QImage& img, int x, int y, QRgb c);
 // Rectangles and ellipses are given by their bounding box, both ends included.
 void fillRect(QImage& img, int x0, int y0, int x1, int y1, QRgb c);
 void fillEllipse(QImage& img, int x0, int y0, int x1, int y1, QRgb c);
+// Only the rows from `fromRow` to `toRow` of the ellipse.
+void fillEllipseRows(QImage& img, int x0, int y0, int x1, int y1, QRgb c, int fromRow, int toRow);
 // The one-pixel rim of an ellipse; `half` < 0 keeps the upper half only, > 0 the lower.
 void ellipseRim(QImage& img, int x0, int y0, int x1, int y1, QRgb c, int half = 0);
 void fillPolygon(QImage& img, std::initializer_list<QPoint> points, QRgb c);

@@ -22,7 +22,7 @@
 namespace {
 
 // The quality that brings the sheet to about 36 KB.
-constexpr int SheetQuality = 90;
+constexpr int SheetQuality = 72;
 
 void run(const std::string& out)
 {

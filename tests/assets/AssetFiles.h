@@ -1,0 +1,45 @@
+#pragma once
+// Reading the committed pictures by hand: BMP headers and pixels, PNG headers,
+// JPEG markers and pixels.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    auto operator<=>(const Rgb&) const = default;
+};
+
+Bytes readAll(const std::string& relativePath); // relative to the source folder
+bool exists(const std::string& relativePath);
+std::uint32_t le32(const Bytes& b, std::size_t at);
+std::uint16_t le16(const Bytes& b, std::size_t at);
+std::uint32_t be32(const Bytes& b, std::size_t at);
+
+struct Bmp {
+    std::uint32_t headerSize = 0, compression = 0, xPerMetre = 0, yPerMetre = 0, colours = 0;
+    std::int32_t width = 0, height = 0; // height as stored: positive is bottom-up
+    int bits = 0;
+    std::vector<Rgb> palette;
+    std::vector<Rgb> pixels; // top row first
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+// Decodes an uncompressed 4-, 8- or 24-bit BMP; fails the calling test otherwise.
+Bmp decodeBmp(const Bytes& file);
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+Image decodeJpeg(const Bytes& file);
+
+std::string faceFile(int number); // "Faces/NN.bmp"
+const std::array<int, 24>& faceNumbers();
+
+} // namespace assets
