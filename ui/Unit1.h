@@ -1,5 +1,6 @@
 #pragma once
 #include "sign/Bitmap.h"
+#include "sign/ImageWriters.h"
 #include "sign/SignLayout.h"
 #include "ui/TColorDialog.h"
 #include "ui/TEdit.h"
@@ -94,6 +95,10 @@ public:
     using FaceReader = std::function<sign::Bitmap(const std::string& fileName)>;
     void setFaceReader(FaceReader reader) { readFace_ = std::move(reader); }
 
+    // How a saved picture's bytes reach its file (::write when empty); tests put a
+    // failing one here.
+    void setImageWrite(sign::WriteFunction write) { writeImage_ = std::move(write); }
+
     // Whether the first activation has been handled (FormActivate runs once per run).
     bool activated() const { return activated_; }
 
@@ -122,6 +127,7 @@ private:
 
     Platform& platform_;
     FaceReader readFace_;
+    sign::WriteFunction writeImage_;
     bool activated_ = false;
     // The window's own move, where the window system offers none: the pointer's and the
     // window's positions when the button went down.
