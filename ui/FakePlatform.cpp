@@ -37,6 +37,8 @@ void FakePlatform::setClipboardImage(const sign::Bitmap& picture)
         throw sign::clipboardOpenError(sign::systemErrorText(EACCES));
     ++clipboardWrites;
     clipboard = picture;
+    if (onClipboardWrite)
+        onClipboardWrite();
 }
 
 sign::Bitmap FakePlatform::clipboardImage()

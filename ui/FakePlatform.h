@@ -35,6 +35,9 @@ public:
     // The clipboard: its picture (none at first), and whether another program holds it.
     std::optional<sign::Bitmap> clipboard;
     bool clipboardHeld = false;
+    // Called after a picture was put on the clipboard: another program may take the
+    // clipboard or replace its content here.
+    std::function<void()> onClipboardWrite;
 
     // Whether the window system offers its own move (false: the window moves itself).
     bool offersSystemMove = true;
