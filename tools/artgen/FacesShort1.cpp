@@ -72,8 +72,8 @@ void frog(Figure& f)
     fillEllipse(fig, 92, 66, 96, 70, spot);
     ellipseRim(fig, 40, 66, 86, 88, Ink, 1);
     ellipseRim(fig, 41, 66, 85, 87, Ink, 1);
-    arm(f, QPoint(44, 100), QPoint(60, 96), skin, skin, 6, 8);
-    arm(f, QPoint(82, 100), QPoint(66, 102), skin, skin, 6, 8);
+    arm(f, QPoint(42, 102), QPoint(59, 99), skin, skin, 6, 8);
+    arm(f, QPoint(86, 102), QPoint(68, 99), skin, skin, 6, 8);
     QImage& feet = f.part();
     fillEllipse(feet, 30, 112, 48, 119, skin);
     fillEllipse(feet, 78, 112, 96, 119, skin);
@@ -198,7 +198,7 @@ void penguin(Figure& f)
     fillRect(fig2, 45, 95, 49, 96, scarf2);
     arm(f, QPoint(84, 90), QPoint(98, 74), black, black, 6, 8);
     QImage& w = f.part();
-    fillEllipse(w, 30, 82, 44, 106, black);
+    fillPolygon(w, {QPoint(42, 82), QPoint(46, 90), QPoint(36, 108), QPoint(30, 106)}, black);
     f.commit();
 }
 
@@ -243,7 +243,7 @@ void strawHatPig(Figure& f)
 // 07: a cheeky little ghost sticking its tongue out.
 void ghost(Figure& f)
 {
-    const QRgb sheet = rgb(238, 242, 255), shade = rgb(196, 206, 236);
+    const QRgb sheet = rgb(238, 242, 255);
     woodStick(f, 98, 106);
     QImage& g = f.part();
     fillEllipse(g, 36, 42, 90, 96, sheet);
@@ -252,7 +252,6 @@ void ghost(Figure& f)
         fillEllipse(g, 36 + i * 14, 100, 49 + i * 14, 114, sheet);
     f.commit();
     QImage& fig = f.figure();
-    fillEllipse(fig, 78, 100, 89, 113, shade);
     fillEllipse(fig, 48, 60, 58, 74, Pupil);
     fillEllipse(fig, 68, 60, 78, 74, Pupil);
     fillRect(fig, 50, 62, 52, 64, White);
@@ -277,29 +276,30 @@ void wizard(Figure& f)
     fillPolygon(r, {QPoint(48, 84), QPoint(80, 84), QPoint(92, 119), QPoint(36, 119)}, robe);
     f.commit();
     QImage& h = f.part();
-    fillEllipse(h, 46, 58, 82, 88, skin);
+    fillEllipse(h, 46, 54, 82, 88, skin);
     f.commit();
     QImage& b = f.part();
-    fillPolygon(b, {QPoint(46, 76), QPoint(82, 76), QPoint(76, 100), QPoint(64, 114), QPoint(52, 100)}, beard);
+    fillPolygon(b, {QPoint(46, 76), QPoint(82, 76), QPoint(76, 100), QPoint(64, 116), QPoint(52, 100)}, beard);
     f.commit();
     QImage& hat = f.part();
-    fillPolygon(hat, {QPoint(40, 64), QPoint(88, 64), QPoint(70, 42), QPoint(60, 36), QPoint(54, 46)}, robe);
-    fillEllipse(hat, 34, 60, 94, 68, robe);
+    fillPolygon(hat, {QPoint(42, 58), QPoint(86, 58), QPoint(72, 42), QPoint(62, 36), QPoint(54, 44)}, robe);
+    fillEllipse(hat, 34, 54, 94, 61, robe);
     f.commit();
     QImage& fig = f.figure();
-    dot(fig, 62, 50, star);
-    fillRect(fig, 61, 50, 63, 50, star);
-    fillRect(fig, 62, 49, 62, 51, star);
-    fillRect(fig, 73, 56, 75, 56, star);
-    fillRect(fig, 74, 55, 74, 57, star);
-    dot(fig, 52, 58, star);
-    fillRect(fig, 38, 63, 90, 64, rgb(150, 110, 230));
-    eyes(fig, 56, 72, 72, Eyes::Happy);
-    fillEllipse(fig, 60, 74, 68, 82, rgb(240, 170, 150));
-    fillPolygon(fig, {QPoint(52, 84), QPoint(62, 80), QPoint(64, 83)}, rgb(220, 220, 232));
-    fillPolygon(fig, {QPoint(76, 84), QPoint(66, 80), QPoint(64, 83)}, rgb(220, 220, 232));
-    mouth(fig, 64, 88, 6, Mouth::Ooh);
-    for (int y = 94; y < 110; y += 5)
+    fillRect(fig, 61, 46, 63, 46, star);
+    fillRect(fig, 62, 45, 62, 47, star);
+    fillRect(fig, 72, 51, 74, 51, star);
+    fillRect(fig, 73, 50, 73, 52, star);
+    dot(fig, 53, 53, star);
+    fillRect(fig, 38, 57, 90, 58, rgb(150, 110, 230));
+    eyes(fig, 56, 72, 70, Eyes::Dots);
+    fillRect(fig, 51, 64, 59, 66, beard); // bushy brows
+    fillRect(fig, 69, 64, 77, 66, beard);
+    fillEllipse(fig, 60, 72, 68, 80, rgb(240, 170, 150));
+    fillPolygon(fig, {QPoint(50, 84), QPoint(62, 79), QPoint(64, 82)}, rgb(220, 220, 232));
+    fillPolygon(fig, {QPoint(78, 84), QPoint(66, 79), QPoint(64, 82)}, rgb(220, 220, 232));
+    mouth(fig, 64, 86, 6, Mouth::Ooh);
+    for (int y = 94; y < 112; y += 5)
         fillRect(fig, 64, y, 64, y + 2, rgb(210, 210, 224));
     arm(f, QPoint(82, 92), QPoint(100, 82), robe, skin, 7, 8);
     arm(f, QPoint(46, 92), QPoint(34, 104), robe, skin, 7, 8);

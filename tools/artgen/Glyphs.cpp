@@ -46,17 +46,16 @@ QImage webGlyph()
 {
     QImage img = field(45, 23, WindowColour);
     QImage globe = newLayer(45, 23);
-    fillEllipse(globe, 4, 5, 17, 18, 0xff2a6fc9);
-    fillEllipse(globe, 6, 6, 11, 10, 0xff4a90e2);   // light on the upper left
-    ellipseRim(globe, 8, 5, 13, 18, 0xffa8d8ff);    // meridian
-    fillRect(globe, 4, 11, 17, 12, 0xffa8d8ff);     // equator
-    fillRect(globe, 6, 8, 15, 8, 0xff8cc4f5);
-    fillRect(globe, 6, 15, 15, 15, 0xff8cc4f5);
-    fillRect(globe, 10, 5, 11, 18, 0xffa8d8ff);
+    const QRgb sea = 0xff2a6fc9, seaLight = 0xff4a90e2, grid = 0xffa8d8ff, land = 0xff3cae5a;
+    fillEllipse(globe, 4, 5, 17, 18, sea);
+    fillEllipse(globe, 6, 6, 11, 10, seaLight); // light on the upper left
+    ellipseRim(globe, 8, 5, 13, 18, grid);      // one meridian
+    fillRect(globe, 4, 11, 17, 11, grid);       // the equator
     // Continents in green.
-    fillRect(globe, 5, 9, 7, 10, 0xff3cae5a);
-    fillRect(globe, 13, 13, 15, 14, 0xff3cae5a);
-    fillRect(globe, 12, 6, 13, 7, 0xff3cae5a);
+    fillRect(globe, 5, 8, 7, 10, land);
+    fillRect(globe, 6, 12, 7, 14, land);
+    fillRect(globe, 14, 13, 16, 15, land);
+    fillRect(globe, 14, 7, 15, 9, land);
     QImage rim = newLayer(45, 23);
     fillEllipse(rim, 4, 5, 17, 18, 0xff000000);
     outline(rim, 0xff1b3f7a);

@@ -31,7 +31,7 @@ struct Pen {
 void drawMotif(QImage& img)
 {
     const Pen p{img, img.width()};
-    const QRgb outlineBrown = 0xff5a3a10, yellow = 0xffffd21e, yellowLight = 0xffffe878;
+    const QRgb outlineBrown = 0xff5a3a10, yellow = 0xffffd21e;
     const QRgb pink = 0xffff78b4, pinkDeep = 0xffe0408c, green = 0xff3aa03a, greenDark = 0xff1e6420;
     const int t = p.rim();
 
@@ -47,7 +47,6 @@ void drawMotif(QImage& img)
     // The face.
     p.disc(158, 150, 96, outlineBrown);
     p.disc(158, 150, 96 - p.rimUnits(), yellow);
-    p.disc(130, 108, 40, yellowLight);
     // Large round eyes with a glint.
     for (int ex : {124, 192}) {
         p.disc(ex, 118, 30, outlineBrown);
@@ -58,9 +57,8 @@ void drawMotif(QImage& img)
     // Rosy cheeks and the smile.
     p.disc(100, 178, 14, 0xffffa060);
     p.disc(216, 178, 14, 0xffffa060);
-    ellipseRim(img, p.px(110), p.px(130), p.px(206) - 1, p.px(212) - 1, outlineBrown, 1);
-    if (t > 1)
-        ellipseRim(img, p.px(110) + 1, p.px(130), p.px(206) - 2, p.px(212) - 2, outlineBrown, 1);
+    for (int i = 0; i < t; ++i)
+        ellipseRim(img, p.px(110) + i, p.px(130), p.px(206) - 1 - i, p.px(212) - 1 - i, outlineBrown, 1);
 
     // The hand holding the stem.
     p.disc(58, 196, 24, outlineBrown);
