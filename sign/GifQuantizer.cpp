@@ -58,14 +58,39 @@ struct OctreeNode {
     bool leaf;
 };
 
+// The pixels of one leaf box: their number and the sums of their channels.
+struct Gathered {
+    std::uint32_t anyColour;
+    std::uint32_t count;
+    std::array<double, 3> sum;
+};
+
 class Octree {
 public:
+    // The colours are first summed per leaf box, so that the tree is walked once per
+    // box rather than once per colour.
     explicit Octree(const std::vector<ColourCount>& colours)
     {
-        nodes_.reserve(colours.size() * 2 + 64);
+        constexpr int shift = 8 - OctreeLevels;
+        std::vector<std::int32_t> boxIndex(std::size_t(1) << (3 * OctreeLevels), -1);
+        std::vector<Gathered> boxes;
+        for (const ColourCount& c : colours) {
+            const std::size_t key = (std::size_t(channelOf(c.rgb, 0) >> shift) << (2 * OctreeLevels))
+                                    | (std::size_t(channelOf(c.rgb, 1) >> shift) << OctreeLevels)
+                                    | std::size_t(channelOf(c.rgb, 2) >> shift);
+            if (boxIndex[key] < 0) {
+                boxIndex[key] = std::int32_t(boxes.size());
+                boxes.push_back({c.rgb, 0, {0, 0, 0}});
+            }
+            Gathered& box = boxes[std::size_t(boxIndex[key])];
+            box.count += c.count;
+            for (int i = 0; i < 3; ++i)
+                box.sum[i] += double(channelOf(c.rgb, i)) * c.count;
+        }
+        nodes_.reserve(boxes.size() * 2 + 64);
         newNode(-1, 0);
-        for (const ColourCount& c : colours)
-            insert(c);
+        for (const Gathered& box : boxes)
+            insert(box);
     }
 
     // Collapses, one at a time, the node whose children cost the least squared error
@@ -115,15 +140,15 @@ private:
         return std::int32_t(nodes_.size() - 1);
     }
 
-    void insert(const ColourCount& c)
+    void insert(const Gathered& box)
     {
-        const int rgb[3] = {channelOf(c.rgb, 0), channelOf(c.rgb, 1), channelOf(c.rgb, 2)};
+        const int rgb[3] = {channelOf(box.anyColour, 0), channelOf(box.anyColour, 1), channelOf(box.anyColour, 2)};
         std::int32_t n = 0;
         for (int depth = 0;; ++depth) {
             OctreeNode& node = nodes_[n];
-            node.count += c.count;
+            node.count += box.count;
             for (int i = 0; i < 3; ++i)
-                node.sum[i] += double(rgb[i]) * c.count;
+                node.sum[i] += box.sum[i];
             if (depth == OctreeLevels)
                 return;
             const int bit = 7 - depth;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <cstdlib>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,13 +46,13 @@ void checkTarget(const std::string& path, const struct stat& target)
 
 // ".Image01.png.k3Zq8a" beside the target, created exclusively. open() with 0666
 // lets the umask and the folder's default permissions apply, as to any new file.
-int createTemporary(const std::string& path, std::string& temporaryName)
+int createTemporary(const std::string& place, const std::string& path, std::string& temporaryName)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
     std::minstd_rand random(seed());
     std::uniform_int_distribution<int> pick(0, int(sizeof letters) - 2);
-    const std::string stem = folderOf(path) + "/." + baseNameOf(path) + ".";
+    const std::string stem = folderOf(place) + "/." + baseNameOf(place) + ".";
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
         temporaryName = stem;
         for (int i = 0; i < 6; ++i)
@@ -90,6 +91,21 @@ void flushFolder(const std::string& path)
     }
 }
 
+// A picture reached through a symbolic link is replaced where the link points, as a
+// file rewritten in place would be; the link stays.
+std::string placeOf(const std::string& path)
+{
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string place = resolved;
+    std::free(resolved);
+    return place;
+}
+
 } // namespace
 
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
@@ -99,20 +115,21 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
     if (replacing)
         checkTarget(path, target);
 
+    const std::string place = replacing ? placeOf(path) : path;
     std::string temporaryName;
-    const int fd = createTemporary(path, temporaryName);
+    const int fd = createTemporary(place, path, temporaryName);
     bool written = writeAll(fd, bytes, write);
     // The new picture keeps the permissions of the one it replaces.
     if (written && replacing)
         written = fchmod(fd, target.st_mode & 07777) == 0;
     written = written && fsync(fd) == 0;
     written = (close(fd) == 0) && written;
-    written = written && rename(temporaryName.c_str(), path.c_str()) == 0;
+    written = written && rename(temporaryName.c_str(), place.c_str()) == 0;
     if (!written) {
         unlink(temporaryName.c_str());
         throw EWriteError(WriteErrorText);
     }
-    flushFolder(path);
+    flushFolder(place);
 }
 
 } // namespace sign

@@ -91,6 +91,17 @@ TEST_F(SaveFile, ReplacesAnEarlierFileAndKeepsItsMode)
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
 }
 
+TEST_F(SaveFile, PictureBehindALinkIsReplacedWhereTheLinkPoints)
+{
+    const std::string real = (folder / "kept-elsewhere.bmp").string();
+    write(real, "the earlier picture");
+    fs::create_symlink("kept-elsewhere.bmp", target);
+    saveFile(target, picture);
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(read(real), picture);
+    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"Image01.bmp", "kept-elsewhere.bmp"}));
+}
+
 TEST_F(SaveFile, ShortWritesAndInterruptionsStillWriteEverything)
 {
     int calls = 0;
