@@ -203,7 +203,7 @@ void fox(Figure& f)
     arm(f, QPoint(82, 106), QPoint(90, 116), fur, tip, 6, 8);
 }
 
-// 25: a yellow chick just out of its egg, a bit of shell still on its head.
+// 25: a yellow chick with a feather tuft, just out of its egg.
 void chick(Figure& f)
 {
     const QRgb down = rgb(255, 224, 60), shell = rgb(250, 246, 230), speck = rgb(210, 190, 160), beak = rgb(250, 140, 30);
@@ -211,12 +211,12 @@ void chick(Figure& f)
     QImage& c = f.part();
     fillEllipse(c, 40, 66, 88, 112, down);
     f.commit();
-    QImage& top = f.part();
-    fillPolygon(top, {QPoint(50, 70), QPoint(56, 60), QPoint(62, 66), QPoint(68, 58), QPoint(74, 66), QPoint(80, 62), QPoint(80, 72), QPoint(50, 74)}, shell);
+    QImage& tuft = f.part();
+    fillPolygon(tuft, {QPoint(60, 70), QPoint(58, 58), QPoint(64, 66), QPoint(68, 56), QPoint(70, 70)}, down);
     f.commit();
     QImage& fig = f.figure();
-    fillRect(fig, 60, 62, 61, 63, speck);
-    fillRect(fig, 73, 66, 74, 67, speck);
+    fillEllipse(fig, 56, 66, 72, 74, down);
+    fillEllipse(fig, 46, 72, 58, 80, rgb(255, 240, 140));
     eyes(fig, 56, 74, 84, Eyes::Round, 0, 6);
     fillPolygon(fig, {QPoint(58, 92), QPoint(72, 92), QPoint(65, 98)}, beak);
     fillRect(fig, 59, 92, 71, 92, rgb(210, 100, 20));
@@ -234,35 +234,44 @@ void chick(Figure& f)
     f.commit();
 }
 
-// 26: a blue one-eyed monster with two horns and a toothy grin.
-void cyclopsMonster(Figure& f)
+// 26: a teal octopus in a sailor's cap, one tentacle curled round the stick.
+void octopus(Figure& f)
 {
-    const QRgb blue = rgb(70, 150, 240), light = rgb(130, 196, 255), horn = rgb(252, 236, 190);
+    const QRgb skin = rgb(60, 188, 176), light = rgb(140, 228, 214), sucker = rgb(250, 200, 190);
+    const QRgb cap = rgb(250, 250, 250), band = rgb(40, 60, 150);
     woodStick(f, 22, 116);
-    QImage& hr = f.part();
-    fillPolygon(hr, {QPoint(44, 70), QPoint(36, 56), QPoint(54, 64)}, horn);
-    fillPolygon(hr, {QPoint(86, 70), QPoint(94, 56), QPoint(76, 64)}, horn);
+    QImage& legs = f.part();
+    line(legs, 46, 104, 36, 116, skin, 6);
+    line(legs, 56, 108, 52, 119, skin, 6);
+    line(legs, 74, 108, 78, 119, skin, 6);
+    line(legs, 84, 104, 96, 112, skin, 6);
+    line(legs, 96, 112, 100, 104, skin, 5);
     f.commit();
-    QImage& b = f.part();
-    fillEllipse(b, 36, 60, 94, 126, blue);
+    QImage& fig0 = f.figure();
+    for (QPoint s : {QPoint(38, 114), QPoint(53, 116), QPoint(77, 116), QPoint(92, 110)})
+        fillRect(fig0, s.x(), s.y(), s.x() + 1, s.y() + 1, sucker);
+    QImage& h = f.part();
+    fillEllipse(h, 40, 62, 92, 110, skin);
     f.commit();
     QImage& fig = f.figure();
-    for (QPoint s : {QPoint(42, 92), QPoint(86, 84), QPoint(80, 110), QPoint(46, 112), QPoint(50, 70)})
-        fillEllipse(fig, s.x(), s.y(), s.x() + 4, s.y() + 3, light);
-    fillEllipse(fig, 52, 70, 78, 94, Ink);
-    fillEllipse(fig, 53, 71, 77, 93, EyeWhite);
-    fillEllipse(fig, 58, 76, 72, 90, rgb(250, 150, 30));
-    fillEllipse(fig, 61, 79, 69, 87, Pupil);
-    fillRect(fig, 62, 80, 63, 81, White);
-    fillRect(fig, 52, 67, 78, 68, rgb(40, 80, 160));
-    fillEllipseRows(fig, 48, 88, 82, 112, Ink, 100, 112);
-    fillEllipseRows(fig, 49, 89, 81, 111, MouthRed, 101, 111);
-    for (int x = 52; x < 80; x += 5) {
-        fillPolygon(fig, {QPoint(x, 101), QPoint(x + 4, 101), QPoint(x + 2, 105)}, White);
-    }
-    fillEllipse(fig, 62, 106, 70, 111, Tongue);
-    arm(f, QPoint(42, 104), QPoint(23, 90), blue, blue, 6, 9);
-    arm(f, QPoint(90, 104), QPoint(102, 96), blue, blue, 6, 9);
+    fillEllipse(fig, 48, 70, 58, 78, light);
+    fillEllipse(fig, 80, 76, 85, 80, light);
+    fillEllipse(fig, 46, 92, 50, 95, light);
+    eyes(fig, 56, 76, 88, Eyes::Big, rgb(40, 110, 200), 12);
+    mouth(fig, 66, 98, 10, Mouth::Smile);
+    cheeks(fig, 48, 84, 97);
+    QImage& c = f.part();
+    fillEllipse(c, 50, 58, 84, 70, cap);
+    fillRect(c, 48, 66, 86, 70, band);
+    f.commit();
+    fillRect(f.figure(), 64, 60, 68, 63, band); // the cap's badge
+    // The front tentacle curls round the stick.
+    QImage& t = f.part();
+    line(t, 44, 100, 30, 96, skin, 6);
+    line(t, 30, 96, 22, 88, skin, 6);
+    fillEllipse(t, 16, 82, 25, 90, skin);
+    f.commit();
+    fillRect(f.figure(), 34, 98, 35, 99, sucker);
 }
 
 // 27: a punk with a pink mohawk, dark glasses and a studded jacket.
@@ -311,8 +320,8 @@ void addTallFaces(std::vector<Face>& faces)
     faces.push_back({22, "a granny with a grey bun, round glasses and a pink cardigan", granny});
     faces.push_back({23, "a snowman in a top hat with a carrot nose and twig arms", snowman});
     faces.push_back({24, "a smiling fox with white cheeks", fox});
-    faces.push_back({25, "a yellow chick hatching from its egg", chick});
-    faces.push_back({26, "a blue one-eyed monster with horns and a toothy grin", cyclopsMonster});
+    faces.push_back({25, "a yellow chick with a feather tuft, hatching from its egg", chick});
+    faces.push_back({26, "a teal octopus in a sailor's cap, a tentacle round the stick", octopus});
     faces.push_back({27, "a punk with a pink mohawk and dark glasses", punk});
 }
 
