@@ -178,7 +178,7 @@ void writeGlyphs(const std::string& dir)
         "................",
     });
     // Local help: a note dotted with yellow, a navy question mark, a pointer.
-    writeSmall(dir + "/SpeedButton13.bmp", {
+    std::vector<std::string> note = {
         "................",
         ".kkkkkkkkkkk....",
         ".k..y......ke...",
@@ -188,14 +188,24 @@ void writeGlyphs(const std::string& dir)
         ".k......n..ke...",
         ".k.....n...ke...",
         ".k.y.......ke...",
-        ".k.....n..kk....",
-        ".k..y....k.k....",
-        ".kkkkkkkkk..k...",
-        "..eeeeeeeek..k..",
-        "..........k.kkk.",
-        "..........kk....",
-        "..........k.....",
-    });
+        ".k.....n...ke...",
+        ".k..y......ke...",
+        ".kkkkkkkkkkke...",
+        "..eeeeeeeeeee...",
+        "................",
+        "................",
+        "................",
+    };
+    // The pointer, stamped over the note's lower right ('.' leaves the note).
+    const char* const pointer[8] = {"k....", "kk...", "ksk..", "kssk.", "ksssk", "kskkk", "kk.k.", "....k"};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (pointer[y][x] != '.')
+                note[8 + y][10 + x] = pointer[y][x];
+    std::vector<const char*> noteRows;
+    for (const std::string& row : note)
+        noteRows.push_back(row.c_str());
+    writeSmall(dir + "/SpeedButton13.bmp", noteRows);
     // Board colour: a navy swatch card on a T handle.
     writeSmall(dir + "/SpeedButton2.bmp", {
         "....kkkkkkk.....",
