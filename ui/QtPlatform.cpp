@@ -9,7 +9,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -86,9 +88,16 @@ sign::Bitmap QtPlatform::clipboardImage()
 void QtPlatform::openTarget(const std::string& target)
 {
     const QString text = QString::fromStdString(target);
-    const QUrl url = text.contains(QLatin1String("://"))
-                         ? QUrl(text)
-                         : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+    const bool address = text.contains(QLatin1String("://"));
+    const QUrl url = address ? QUrl(text) : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // QUrl writes a host name in lower case; the title bar's site button hands the
+    // address with its capitals, so the desktop's opener gets it as written.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()
+        && QProcess::startDetached(opener, {address ? text : QString::fromUtf8(url.toEncoded())}))
+        return;
+#endif
     // The opener runs on its own; what it says about a target it cannot open is its affair.
     QDesktopServices::openUrl(url);
 }
