@@ -1,0 +1,242 @@
+// A save that fails: before the preview (the clipboard), at the file, or at the reset
+// after a complete file. The error box says why; what was done before stays done.
+#include "test_export_support.h"
+
+#include "sign/Errors.h"
+
+#include <QPointer>
+
+#include <cerrno>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace export_test;
+
+namespace {
+
+constexpr sign::TColor Red = sign::fromRgb(255, 0, 0);
+constexpr sign::TColor Green = sign::fromRgb(0, 160, 0);
+
+std::string inFolder(const char* name)
+{
+    return QDir::currentPath().toStdString() + "/" + name;
+}
+
+} // namespace
+
+TEST_F(WindowTest, AClipboardFailureStopsTheSaveBeforeThePreview)
+{
+    const sign::Bitmap earlierContent(3, 3, sign::rgb(1, 2, 3));
+    const std::string heldText = "Impossible d'ouvrir le Presse-papiers : Accès refusé.";
+    const struct Case {
+        const char* name;
+        std::function<void(FakePlatform&)> otherProgram;
+        std::string text;
+        bool holdsTheCorner; // the clipboard took the corner before the failure
+    } cases[] = {
+        {"held when the corner is put", [](FakePlatform& p) { p.clipboardHeld = true; }, heldText, false},
+        {"held when it is read back",
+         [](FakePlatform& p) { p.onClipboardWrite = [&p] { p.clipboardHeld = true; }; }, heldText, true},
+        {"replaced by something else than a picture",
+         [](FakePlatform& p) { p.onClipboardWrite = [&p] { p.clipboard.reset(); }; },
+         "Format de Presse-papiers non valide.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        createAndShow();
+        platform.colorDialogAnswers = {Red};
+        QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+        platform.clipboard = earlierContent;
+        TImage* const stored = form->Visu2;
+        const sign::Bitmap face = form->Visu->picture();
+        const sign::Bitmap before = render();
+        c.otherProgram(platform);
+        takeReads();
+
+        clickSave(*form);
+
+        EXPECT_EQ(platform.errorBoxes, std::vector<std::string>{c.text});
+        EXPECT_TRUE(platform.informationBoxes.empty());
+        // No preview, no file, the face and the sign as they were, the status saying saving.
+        EXPECT_EQ(form->Visu2, stored);
+        EXPECT_TRUE(previewsOn(*form).empty());
+        EXPECT_TRUE(folderEntries().empty()) << folderEntries().join(' ').toStdString();
+        EXPECT_EQ(form->Visu->picture(), face);
+        EXPECT_EQ(form->Shape2->brushColor(), Red);
+        EXPECT_TRUE(takeReads().empty()) << "the sign was reset";
+        EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
+        if (c.holdsTheCorner) {
+            EXPECT_EQ(platform.clipboard, sign::cropTopLeft(before, 156, 179));
+        } else if (platform.clipboard) {
+            EXPECT_EQ(*platform.clipboard, earlierContent);
+        }
+
+        form.reset();
+        platform = FakePlatform();
+    }
+}
+
+namespace {
+
+struct FileFailure {
+    const char* name;
+    int format;
+    std::function<void(TForm1&)> prepare;
+    std::function<std::string()> text;
+    bool permissionOnly; // root writes regardless
+};
+
+const FileFailure fileFailures[] = {
+    {"FolderInTheFilesPlace", 1,
+     [](TForm1&) { ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Image01.png"))); },
+     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.png") + "\". Le nom désigne un dossier."; },
+     false},
+    {"ReadOnlyFile", 3,
+     [](TForm1&) {
+         QFile file(QStringLiteral("Image01.bmp"));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("an earlier picture");
+         file.close();
+         ASSERT_EQ(chmod("Image01.bmp", 0444), 0);
+     },
+     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.bmp") + "\". Accès refusé."; }, false},
+    {"FolderThatCannotBeWritten", 0, [](TForm1&) { ASSERT_EQ(chmod(".", 0555), 0); },
+     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.gif") + "\". Accès refusé."; }, true},
+    {"DiskThatFillsUp", 2,
+     [](TForm1& form) {
+         // An earlier save of this format, then a write that stops part-way.
+         chooseFormat(form, 2);
+         clickSave(form);
+         ASSERT_TRUE(QFile::exists(QStringLiteral("Image01.jpg")));
+         form.setImageWrite([](int fd, const void* data, std::size_t size) -> ssize_t {
+             if (size > 1000)
+                 return ::write(fd, data, 1000);
+             errno = ENOSPC;
+             return -1;
+         });
+     },
+     [] { return std::string("Erreur d'écriture dans le flux."); }, false},
+};
+
+class FileFailureTest : public WindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        chmod(".", 0755);
+        WindowTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(FileFailureTest, KeepsThePreviewAndTheSign)
+{
+    const FileFailure& c = fileFailures[GetParam()];
+    if (c.permissionOnly && geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    createAndShow();
+    c.prepare(*form);
+    if (HasFatalFailure())
+        return;
+    platform.informationBoxes.clear();
+    const QStringList entriesBefore = folderEntries();
+    const QByteArray fileBefore = fileBytes(QString::fromLatin1(FileNames[c.format]));
+
+    // A sign of its own: a two-line face, a red board.
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(40, 40));
+    platform.colorDialogAnswers = {Red};
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    chooseFormat(*form, c.format);
+    const sign::Bitmap before = render();
+    takeReads();
+
+    clickSave(*form);
+    chmod(".", 0755);
+
+    EXPECT_EQ(platform.errorBoxes, std::vector<std::string>{c.text()});
+    EXPECT_TRUE(platform.informationBoxes.empty());
+    // The earlier file, or the folder in its place, is untouched and nothing is left over.
+    EXPECT_EQ(folderEntries(), entriesBefore);
+    EXPECT_EQ(fileBytes(QString::fromLatin1(FileNames[c.format])), fileBefore);
+    // The preview stays on the window, over the status label's lowest rows.
+    ASSERT_NE(form->Visu2, nullptr);
+    EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{form->Visu2});
+    EXPECT_TRUE(form->Visu2->isVisible());
+    EXPECT_EQ(form->Visu2->picture(), sign::snapshotByRule(before));
+    EXPECT_EQ(region(render(), PreviewRect), sign::snapshotByRule(before));
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
+    // The sign was not reset: the corner stands in the face's place.
+    EXPECT_TRUE(takeReads().empty());
+    EXPECT_EQ(form->Shape2->brushColor(), Red);
+    EXPECT_TRUE(form->Pancarte3->isHidden());
+    EXPECT_EQ(form->Visu->picture(), sign::cropTopLeft(before, 156, 179));
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, FileFailureTest, ::testing::Range(0, int(std::size(fileFailures))),
+                         [](const ::testing::TestParamInfo<int>& info) { return fileFailures[info.param].name; });
+
+TEST_F(WindowTest, AMissingResetFaceAfterACompleteFileKeepsThePreview)
+{
+    createAndShow();
+    platform.colorDialogAnswers = {Red};
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(40, 40));
+    removeFace(20);
+    chooseFormat(*form, 1);
+    const sign::Bitmap before = render();
+
+    clickSave(*form);
+
+    EXPECT_EQ(platform.errorBoxes,
+              std::vector<std::string>{"Impossible d'ouvrir le fichier \"" + inFolder("Faces/20.bmp")
+                                       + "\". Le fichier spécifié est introuvable."});
+    EXPECT_TRUE(platform.informationBoxes.empty());
+    EXPECT_EQ(decodeFile(QStringLiteral("Image01.png")), sign::snapshotByRule(before));
+    ASSERT_NE(form->Visu2, nullptr);
+    EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{form->Visu2});
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
+    // The reset went as far as the face: layout and colours are reset, the corner stays.
+    expectResetSign(*form);
+    EXPECT_EQ(form->Visu->picture(), sign::cropTopLeft(before, 156, 179));
+}
+
+TEST_F(WindowTest, AFailedSavesPreviewShowsAgainAfterALaterSave)
+{
+    createAndShow();
+    platform.colorDialogAnswers = {Red, Green};
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Image01.png")));
+    chooseFormat(*form, 1);
+    const sign::Bitmap first = sign::snapshotByRule(render());
+    clickSave(*form);
+    ASSERT_EQ(platform.errorBoxes.size(), 1u);
+    const QPointer<TImage> older = form->Visu2;
+    ASSERT_FALSE(older.isNull());
+
+    // The user resets, paints the board green and saves as GIF.
+    QTest::mouseClick(form->BRaz, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    chooseFormat(*form, 0);
+    const sign::Bitmap second = sign::snapshotByRule(render());
+    ASSERT_NE(first, second);
+    sign::Bitmap shownAtBox;
+    platform.onInformationBox = [&](const std::string&) { shownAtBox = region(render(), PreviewRect); };
+    clickSave(*form);
+
+    EXPECT_EQ(platform.errorBoxes.size(), 1u);
+    EXPECT_EQ(platform.informationBoxes, std::vector<std::string>{SavedText});
+    EXPECT_EQ(shownAtBox, second) << "the later preview is not on top";
+    // Its own preview is gone; the older one is on the window again.
+    EXPECT_EQ(form->Visu2, nullptr);
+    ASSERT_FALSE(older.isNull());
+    EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{older.data()});
+    EXPECT_EQ(region(render(), PreviewRect), first);
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
+    const sign::Bitmap saved = decodeFile(QStringLiteral("Image01.gif"));
+    if (distinctColours(second) <= 256)
+        EXPECT_EQ(saved, second);
+    else
+        EXPECT_GT(psnr(saved, second), 30.0);
+}
