@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <queue>
 
 namespace sign {
 
 namespace {
 
-// Octree depth: leaves are 4 × 4 × 4 boxes of colour. Finer leaves only cost time;
-// the refinement passes below move the entries to the colours' own means.
+// Octree depth: leaves are 8 × 8 × 8 boxes of colour. Finer leaves only cost time:
+// merging always takes the cheapest node first, so they would be merged before any
+// coarser node anyway, and the refinement passes move the entries to the means of
+// the colours themselves.
 constexpr int OctreeLevels = 5;
-constexpr int RefinePasses = 2;
+constexpr int RefinePasses = 3;
 
 struct ColourCount {
     std::uint32_t rgb;
@@ -22,19 +25,24 @@ struct ColourCount {
 
 int channelOf(std::uint32_t rgb, int c) { return int((rgb >> (16 - 8 * c)) & 0xFF); }
 
-// Each distinct colour once, in order of first appearance, with its number of pixels.
-std::vector<ColourCount> countColours(const Bitmap& picture)
+// Each distinct colour once, in order of first appearance, with its number of pixels;
+// and, when asked, each pixel's place in that list.
+std::vector<ColourCount> countColours(const Bitmap& picture, std::vector<std::uint32_t>* colourOfPixel = nullptr)
 {
-    std::size_t slots = 64;
-    while (slots < 2 * picture.pixels.size())
-        slots *= 2;
+    int bits = 6;
+    while (bits < 30 && (std::size_t(1) << bits) < 2 * picture.pixels.size())
+        ++bits;
+    const std::size_t slots = std::size_t(1) << bits;
     constexpr std::uint32_t Empty = 0xFFFFFFFFu;
     std::vector<std::uint32_t> keys(slots, Empty);
     std::vector<std::uint32_t> where(slots, 0);
     std::vector<ColourCount> colours;
-    for (const Pixel p : picture.pixels) {
+    if (colourOfPixel)
+        colourOfPixel->resize(picture.pixels.size());
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const Pixel p = picture.pixels[i];
         const std::uint32_t rgb = p & 0xFFFFFF;
-        std::size_t slot = std::size_t(rgb * 2654435761u) & (slots - 1);
+        std::size_t slot = std::size_t((rgb * 2654435761u) >> (32 - bits));
         while (keys[slot] != Empty && keys[slot] != rgb)
             slot = (slot + 1) & (slots - 1);
         if (keys[slot] == Empty) {
@@ -43,6 +51,8 @@ std::vector<ColourCount> countColours(const Bitmap& picture)
             colours.push_back({rgb, 0});
         }
         ++colours[where[slot]].count;
+        if (colourOfPixel)
+            (*colourOfPixel)[i] = where[slot];
     }
     return colours;
 }
@@ -104,9 +114,26 @@ public:
             if (!nodes_[n].leaf && nodes_[n].innerChildren == 0)
                 ready.push_back({mergeCost(n), n});
         std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> queue(std::greater<>{}, std::move(ready));
-        while (leaves_ > maxLeaves && !queue.empty()) {
-            const std::int32_t n = queue.top().second;
+        std::vector<Candidate> setAside;
+        bool fillExactly = true;
+        while (leaves_ > maxLeaves) {
+            if (queue.empty()) {
+                if (setAside.empty())
+                    break;
+                // Nothing else can merge: the cheapest set-aside node goes after all.
+                for (const Candidate& c : setAside)
+                    queue.push(c);
+                setAside.clear();
+                fillExactly = false;
+            }
+            const Candidate top = queue.top();
             queue.pop();
+            const std::int32_t n = top.second;
+            // A node of many children would leave slots unused: merge smaller ones first.
+            if (fillExactly && leaves_ - (nodes_[n].children - 1) < maxLeaves) {
+                setAside.push_back(top);
+                continue;
+            }
             nodes_[n].leaf = true;
             leaves_ -= nodes_[n].children - 1;
             const std::int32_t parent = nodes_[n].parent;
@@ -194,42 +221,78 @@ private:
     }
 };
 
-// k-means over the distinct colours, weighted by their pixels: every colour goes to
-// its nearest entry, every entry moves to the mean of its colours. Entries left
-// without colours, and slots the octree left free, take the colours that are
-// currently worst served.
-std::vector<Pixel> refine(std::vector<Pixel> palette, const std::vector<ColourCount>& colours, int maxColours)
+// Every distinct colour's pixels go to their nearest entry; the entries move to the
+// means of their pixels (k-means). The first pass searches exactly; the passes after
+// it search among the entries that were candidates for the colour's box before the
+// move, which hold the colour's own entry, so no pass makes the palette worse.
+// Entries left without pixels, and slots the octree left free, take the colours that
+// are served worst; later passes look at those entries for every colour.
+// Gives the entries left without pixels (and the free slots) the colours that their
+// current entries serve worst, by squared error times pixels. Returns the slots given.
+std::vector<std::uint8_t> refillWorstServed(std::vector<Pixel>& next, const std::vector<std::size_t>& empty,
+                                            const std::vector<Pixel>& palette, const std::vector<ColourCount>& colours,
+                                            const std::vector<std::uint8_t>& assigned)
 {
     std::vector<std::int64_t> error(colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Pixel p = palette[assigned[i]];
+        const int dr = channelOf(colours[i].rgb, 0) - red(p), dg = channelOf(colours[i].rgb, 1) - green(p),
+                  db = channelOf(colours[i].rgb, 2) - blue(p);
+        error[i] = std::int64_t(dr * dr + dg * dg + db * db) * colours[i].count;
+    }
+    std::vector<std::size_t> order(colours.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const std::size_t take = std::min(empty.size(), order.size());
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(take), order.end(),
+                      [&](std::size_t x, std::size_t y) { return error[x] > error[y]; });
+    std::vector<std::uint8_t> given;
+    for (std::size_t i = 0; i < take; ++i) {
+        next[empty[i]] = Pixel(0xFF000000u | colours[order[i]].rgb);
+        given.push_back(std::uint8_t(empty[i]));
+    }
+    return given;
+}
+
+std::vector<Pixel> refine(std::vector<Pixel> palette, const std::vector<ColourCount>& colours, std::size_t maxColours)
+{
+    constexpr std::size_t MaxRefilled = 16;
+    std::optional<NearestColour> candidates;
+    std::vector<std::uint8_t> refilled; // entries given new colours since the candidates were made
+    std::vector<std::uint8_t> assigned(colours.size());
     for (int pass = 0; pass < RefinePasses; ++pass) {
-        NearestColour nearest(palette);
-        std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
+        const bool exact = !candidates;
+        if (exact) {
+            candidates.emplace(palette);
+            refilled.clear();
+        }
+        std::vector<std::array<std::int64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (std::size_t i = 0; i < colours.size(); ++i) {
             const int r = channelOf(colours[i].rgb, 0), g = channelOf(colours[i].rgb, 1), b = channelOf(colours[i].rgb, 2);
-            const int k = nearest.nearest(r, g, b);
-            const double w = colours[i].count;
-            sums[k][0] += r * w;
-            sums[k][1] += g * w;
-            sums[k][2] += b * w;
-            sums[k][3] += w;
-            const int dr = r - red(palette[k]), dg = g - green(palette[k]), db = b - blue(palette[k]);
-            error[i] = std::int64_t(dr * dr + dg * dg + db * db) * colours[i].count;
+            const int k = exact ? candidates->nearest(r, g, b) : candidates->nearestAfterMove(r, g, b, palette, refilled);
+            assigned[i] = std::uint8_t(k);
+            const std::int64_t w = colours[i].count;
+            sums[std::size_t(k)][0] += r * w;
+            sums[std::size_t(k)][1] += g * w;
+            sums[std::size_t(k)][2] += b * w;
+            sums[std::size_t(k)][3] += w;
         }
-        std::vector<Pixel> next;
-        next.reserve(std::size_t(maxColours));
-        for (const auto& s : sums)
-            if (s[3] > 0)
-                next.push_back(rgb(int(s[0] / s[3] + 0.5), int(s[1] / s[3] + 0.5), int(s[2] / s[3] + 0.5)));
-        const std::size_t freeSlots = std::size_t(maxColours) - next.size();
-        if (freeSlots > 0) {
-            std::vector<std::size_t> order(colours.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            const std::size_t take = std::min(freeSlots, order.size());
-            std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(take), order.end(),
-                              [&](std::size_t x, std::size_t y) { return error[x] > error[y]; });
-            for (std::size_t i = 0; i < take && error[order[i]] > 0; ++i)
-                next.push_back(Pixel(0xFF000000u | colours[order[i]].rgb));
+        std::vector<Pixel> next(std::max(palette.size(), std::min(maxColours, colours.size())));
+        std::vector<std::size_t> empty;
+        for (std::size_t k = 0; k < next.size(); ++k) {
+            if (k < sums.size() && sums[k][3] > 0) {
+                const auto& s = sums[k];
+                auto mean = [&](int c) { return int((2 * s[std::size_t(c)] + s[3]) / (2 * s[3])); };
+                next[k] = rgb(mean(0), mean(1), mean(2));
+            } else {
+                empty.push_back(k);
+            }
+        }
+        if (!empty.empty()) {
+            const std::vector<std::uint8_t> given = refillWorstServed(next, empty, palette, colours, assigned);
+            refilled.insert(refilled.end(), given.begin(), given.end());
+            if (refilled.size() > MaxRefilled)
+                candidates.reset();
         }
         if (next == palette)
             break;
@@ -240,11 +303,8 @@ std::vector<Pixel> refine(std::vector<Pixel> palette, const std::vector<ColourCo
 
 int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
-} // namespace
-
-std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+std::vector<Pixel> paletteFor(const std::vector<ColourCount>& colours, int maxColours)
 {
-    const std::vector<ColourCount> colours = countColours(picture);
     if (colours.size() <= std::size_t(maxColours)) {
         std::vector<Pixel> palette;
         palette.reserve(colours.size());
@@ -254,7 +314,14 @@ std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
     }
     Octree tree(colours);
     tree.reduceTo(maxColours);
-    return refine(tree.leafMeans(), colours, maxColours);
+    return refine(tree.leafMeans(), colours, std::size_t(maxColours));
+}
+
+} // namespace
+
+std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+{
+    return paletteFor(countColours(picture), maxColours);
 }
 
 std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
@@ -302,7 +369,14 @@ IndexedPicture quantize(const Bitmap& picture)
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    out.palette = adaptivePalette(picture);
+    std::vector<std::uint32_t> colourOfPixel;
+    const std::vector<ColourCount> colours = countColours(picture, &colourOfPixel);
+    out.palette = paletteFor(colours, MaxGifColours);
+    if (colours.size() <= std::size_t(MaxGifColours)) {
+        // Every colour has its own entry: nothing to spread, each pixel keeps its colour.
+        out.indices.assign(colourOfPixel.begin(), colourOfPixel.end());
+        return out;
+    }
     out.indices = ditherToPalette(picture, out.palette);
     return out;
 }

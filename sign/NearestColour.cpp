@@ -111,4 +111,22 @@ int NearestColour::nearest(int r, int g, int b)
     return closestIn(box(Levels - 1, r, g, b), r, g, b);
 }
 
+int NearestColour::nearestAfterMove(int r, int g, int b, const std::vector<Pixel>& moved,
+                                    const std::vector<std::uint8_t>& also)
+{
+    const Box& list = box(Levels - 1, r, g, b);
+    int best = INT_MAX;
+    auto consider = [&](int index) {
+        const Pixel p = moved[std::size_t(index)];
+        const int dr = red(p) - r, dg = green(p) - g, db = blue(p) - b;
+        best = std::min(best, ((dr * dr + dg * dg + db * db) << 8) | index);
+    };
+    const Entry* e = entries_.data() + list.first;
+    for (std::int32_t k = 0; k < list.count; ++k)
+        consider(e[k].index);
+    for (const std::uint8_t index : also)
+        consider(index);
+    return best == INT_MAX ? 0 : best & 0xFF;
+}
+
 } // namespace sign

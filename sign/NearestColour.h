@@ -23,6 +23,11 @@ public:
     int find(int r, int g, int b);
     // Straight to the boxes: for colours that come once each.
     int nearest(int r, int g, int b);
+    // The closest entry of `moved`, the same palette after its entries have moved a
+    // little, among the entries that were candidates for the colour's box before and
+    // the entries named in `also`: the entry that was nearest is always among them,
+    // the others are a good guess.
+    int nearestAfterMove(int r, int g, int b, const std::vector<Pixel>& moved, const std::vector<std::uint8_t>& also);
 
 private:
     static constexpr int Levels = 5; // boxes of 256, 128, 64, 32 and 16 per side
