@@ -14,6 +14,9 @@ chmod +x "$E2E_TMP/bin/xdg-open"
 e2e_start_app "$WORK" PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/xdg-open"
 
 [ "$(e2e_window_pos)" = "0 0" ] || e2e_fail "window opened at $(e2e_window_pos)"
+if [ -n "$wm" ]; then
+    xprop -root _NET_SUPPORTED | grep -q _NET_WM_MOVERESIZE || e2e_fail "$wm offers no move of its own"
+fi
 
 at() { [ "$(e2e_window_pos)" = "$1 $2" ]; }
 
