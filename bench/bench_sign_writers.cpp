@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -23,6 +24,12 @@ namespace fs = std::filesystem;
 const Bitmap& snapshotPicture()
 {
     static const Bitmap picture = writer_pictures::signSnapshot();
+    return picture;
+}
+
+const Bitmap& shadedPicture()
+{
+    static const Bitmap picture = writer_pictures::shadedSnapshot();
     return picture;
 }
 
@@ -45,6 +52,7 @@ void writer(benchmark::State& state, const Bitmap& picture)
 }
 
 void BM_Gif_Snapshot(benchmark::State& s) { writer<encodeGif>(s, snapshotPicture()); }
+void BM_Gif_ShadedSnapshot(benchmark::State& s) { writer<encodeGif>(s, shadedPicture()); }
 void BM_Gif_ManyColours(benchmark::State& s) { writer<encodeGif>(s, manyColourPicture()); }
 void BM_Png_Snapshot(benchmark::State& s) { writer<encodePng>(s, snapshotPicture()); }
 void BM_Png_ManyColours(benchmark::State& s) { writer<encodePng>(s, manyColourPicture()); }
@@ -70,6 +78,7 @@ void BM_SaveFile_Png(benchmark::State& state)
 }
 
 BENCHMARK(BM_Gif_Snapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gif_ShadedSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gif_ManyColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Png_Snapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Png_ManyColours)->Unit(benchmark::kMicrosecond);
@@ -113,12 +122,13 @@ void reportQuality()
     static const Bitmap rough = writer_pictures::manyColours(30);
     const struct { const char* name; const Bitmap* picture; } pictures[] = {
         {"snapshot", &snapshotPicture()},
+        {"shaded", &shadedPicture()},
         {"many colours", &manyColourPicture()},
         {"smooth", &smooth},
         {"rough", &rough}};
     for (const auto& p : pictures) {
         const double ours = writer_pictures::psnr(*p.picture, writer_decoders::decodeGif(encodeGif(*p.picture)).picture);
-        std::printf("  %-13s ours %6.2f", p.name, ours);
+        std::printf("  %-13s %5zu colours  ours %6.2f", p.name, std::set<Pixel>(p.picture->pixels.begin(), p.picture->pixels.end()).size(), ours);
         if (convert)
             std::printf("   ImageMagick -dither FloydSteinberg -colors 256: %6.2f", imageMagickPsnr(*p.picture));
         else

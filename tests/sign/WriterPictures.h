@@ -3,6 +3,7 @@
 // knows exactly what went in.
 #include "sign/Bitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +11,8 @@ namespace writer_pictures {
 
 using sign::Bitmap;
 using sign::rgb;
+
+inline int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 inline void fillRect(Bitmap& b, int x0, int y0, int x1, int y1, sign::Pixel p)
 {
@@ -59,6 +62,28 @@ inline Bitmap signSnapshot()
     return b;
 }
 
+// The same sign with a shaded face (light from two sides, so the channels shade
+// differently) and smoothed edges, as a face drawn with shading gives: some hundreds
+// of colours.
+inline Bitmap shadedSnapshot()
+{
+    Bitmap b = signSnapshot();
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const double edge = std::hypot(x + 0.5 - 66, y + 0.5 - 95) - 23;
+            if (edge > 1 || b.at(x, y) != rgb(120, 150, 190))
+                continue;
+            const double warm = std::max(0.0, 1.0 - std::hypot(x + 0.5 - 55, y + 0.5 - 84) / 40.0);
+            const double cool = std::max(0.0, 1.0 - std::hypot(x + 0.5 - 78, y + 0.5 - 90) / 36.0);
+            const double inside = std::min(1.0, std::max(0.0, 1 - edge));
+            auto mix = [&](double lit, int outside) {
+                return clampByte(int(std::lround(inside * lit + (1 - inside) * outside)));
+            };
+            b.at(x, y) = rgb(mix(70 + 150 * warm, 96), mix(90 + 90 * warm + 40 * cool, 125), mix(130 + 110 * cool, 160));
+        }
+    return b;
+}
+
 // A small deterministic generator so every run sees the same noise.
 struct Noise {
     std::uint32_t state;
@@ -68,8 +93,6 @@ struct Noise {
         return int((state >> 16) % std::uint32_t(2 * spread + 1)) - spread;
     }
 };
-
-inline int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // A smooth gradient over all three channels with some noise: thousands of colours.
 inline Bitmap manyColours(int noise = 12)

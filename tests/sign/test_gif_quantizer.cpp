@@ -36,14 +36,25 @@ TEST(GifQuantizer, AtMost256ColoursComeOutExactly)
 
 TEST(GifQuantizer, MoreColoursGiveAtMost256CloseOnes)
 {
-    for (const int noise : {0, 12, 30}) {
-        const Bitmap picture = manyColours(noise);
-        ASSERT_GT(coloursOf(picture).size(), 256u);
-        const IndexedPicture q = quantize(picture);
+    // Floors a little under what the quantiser reaches (ImageMagick's 256 colours with
+    // Floyd–Steinberg give about 55.6, 27.9, 27.8 and 26.2 dB on these).
+    const struct {
+        const char* name;
+        Bitmap picture;
+        double floor;
+    } cases[] = {
+        {"shaded sign", shadedSnapshot(), 57.0},
+        {"smooth gradient", manyColours(0), 28.5},
+        {"gradient and noise", manyColours(12), 28.0},
+        {"rough", manyColours(30), 26.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(coloursOf(c.picture).size(), 256u);
+        const IndexedPicture q = quantize(c.picture);
         EXPECT_LE(q.palette.size(), 256u);
         EXPECT_GE(q.palette.size(), 250u) << "the table is used";
-        const Bitmap back = rebuild(picture, q.palette, q.indices);
-        EXPECT_GT(psnr(picture, back), noise == 30 ? 26.0 : 28.0) << "noise " << noise;
+        EXPECT_GT(psnr(c.picture, rebuild(c.picture, q.palette, q.indices)), c.floor);
     }
 }
 
