@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Composing the sign with real input: presses at the edges of the face sheet, a double
 # click that empties a line, colours chosen and cancelled in the colour dialog.
+# e2e_sign.sh [openbox]: under a window manager, typing after the dialog reaches the
+# edit box that had the focus (without one, X gives the focus to nobody when a dialog
+# closes).
 source "$(dirname "$0")/e2e-common.sh"
-e2e_begin sign
+wm=${1:-}
+e2e_begin "sign${wm:+-$wm}" "$wm"
 e2e_start_app
 
 # Window pixel (26, 100) lies in the board with three lines and below it with two.
@@ -81,4 +85,10 @@ s=$(e2e_window_shot colour)
 # Closing the dialogs did not reset the sign: the board and face 09 are still there.
 [ "$(e2e_pixel "$s" 26 75)" = 51,102,204 ] || e2e_fail "the board lost its colour after a cancelled dialog"
 e2e_face_shows "$s" "$WORK/Faces/09.bmp" || e2e_fail "the face changed after the colour dialogs"
+if [ -n "$wm" ]; then
+    # Edit2 had the focus before the dialogs; line 2 was emptied.
+    e2e_type 'Retour'
+    back() { [ "$(e2e_dark_count "$(e2e_window_shot back)" 28 79 125 13)" -gt 10 ]; }
+    e2e_wait 30 back || e2e_fail "typing after the colour dialog did not reach Edit2 and line 2"
+fi
 e2e_log "ok"
