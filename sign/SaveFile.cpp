@@ -81,16 +81,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& 
     return true;
 }
 
-// Makes the rename itself durable; a folder that cannot be flushed loses nothing of the file.
-void flushFolder(const std::string& path)
-{
-    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 // A picture reached through a symbolic link is replaced where the link points, as a
 // file rewritten in place would be; the link stays.
 std::string placeOf(const std::string& path)
@@ -129,7 +119,8 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
         unlink(temporaryName.c_str());
         throw EWriteError(WriteErrorText);
     }
-    flushFolder(place);
+    // The folder is not flushed: after a crash it holds either the earlier picture or
+    // the new one, each complete, which is all the save promises.
 }
 
 } // namespace sign
