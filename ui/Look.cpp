@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QResource>
 #include <QStyleFactory>
 
 static void initResources()
@@ -41,7 +42,15 @@ void installLook(QApplication& app)
     initResources();
     for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
                              ":/fonts/LiberationSerif-BoldItalic.ttf", ":/fonts/DejaVuSans-Bold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    {
+        // Stored uncompressed, so the font engine reads them in place, without a copy.
+        const QResource font(QString::fromLatin1(file));
+        if (font.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), int(font.size())));
+        else
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    }
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -31,8 +31,16 @@ void TImage::setAutoSize(bool autoSize)
 
 void TImage::prepare()
 {
-    // Alpha is 0 or 255 after the key rule, so painting with alpha blending is exact.
-    drawn_ = toQImage(transparent_ ? sign::withKeyTransparent(picture_) : picture_);
+    // Alpha is 0 or 255 after the key rule, so painting with alpha blending is exact. An
+    // opaque picture is drawn straight from its own pixels (the face sheet is large).
+    if (transparent_) {
+        drawn_ = toQImage(sign::withKeyTransparent(picture_));
+    } else if (!picture_.empty()) {
+        drawn_ = QImage(reinterpret_cast<const uchar*>(picture_.pixels.data()), picture_.width, picture_.height,
+                        QImage::Format_ARGB32);
+    } else {
+        drawn_ = QImage();
+    }
     if (autoSize_ && !picture_.empty())
         resize(picture_.width, picture_.height);
     update();

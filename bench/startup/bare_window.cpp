@@ -1,0 +1,27 @@
+// The yardstick of the start-up benchmark: the least a Qt program needs for a window
+// like ours, a frameless 705 x 505 window at (0, 0) in the window colour.
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class BareWindow : public QWidget {
+public:
+    BareWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) { setFixedSize(705, 505); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(82, 104, 118)); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    BareWindow window;
+    window.move(0, 0);
+    window.show();
+    window.activateWindow();
+    return QApplication::exec();
+}
