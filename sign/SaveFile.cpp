@@ -111,7 +111,7 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
     bool written = writeAll(fd, bytes, write);
     // The new picture keeps the permissions of the one it replaces.
     if (written && replacing)
-        written = fchmod(fd, target.st_mode & 07777) == 0;
+        written = fchmod(fd, target.st_mode & 0777) == 0;
     written = written && fsync(fd) == 0;
     written = (close(fd) == 0) && written;
     written = written && rename(temporaryName.c_str(), place.c_str()) == 0;
