@@ -90,15 +90,16 @@ e2e_begin() {
     mkdir -p "$WORK/Faces"
     cp "$E2E_SOURCE"/Faces/*.bmp "$WORK/Faces/"
 
-    # A free display in a range of our own; a display taken meanwhile makes Xvfb
-    # fail at once, and the next number is tried.
+    # A free display in a range of our own. Two scripts may try the same number at
+    # once: the server whose process id is in the display's lock file has it, and the
+    # other tries the next number.
     local n
     for n in $(seq 170 199); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
         XVFB_PID=$!
         export DISPLAY=":$n"
-        if e2e_wait 50 e2e_x_ready; then
+        if e2e_wait 50 e2e_x_ready "$n" && e2e_x_ours "$n"; then
             break
         fi
         kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null
@@ -129,7 +130,15 @@ EOF
     fi
 }
 
-e2e_x_ready() { kill -0 "$XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+e2e_x_ours() { [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$XVFB_PID" ]; }
+# Ready when our server answers, or settled when the display went to another one.
+e2e_x_ready() {
+    kill -0 "$XVFB_PID" 2>/dev/null || return 0
+    if [ -e "/tmp/.X$1-lock" ] && ! e2e_x_ours "$1"; then
+        [ -s "/tmp/.X$1-lock" ] && return 0
+    fi
+    e2e_x_ours "$1" && xdpyinfo >/dev/null 2>&1
+}
 e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # The id of the one visible window whose name is exactly $1 (empty when none).

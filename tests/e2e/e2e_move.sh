@@ -29,10 +29,13 @@ moves=(
     "bare-window 3 300 30 25"
     "bare-window-between-panels 177 100 -40 10"
 )
+# The right button moves the window as well; how a window manager's own move treats
+# it is the window manager's affair, so it is tried without one only.
+[ -z "$wm" ] && moves+=("title-bar-right-button 450 12 35 45 3" "bare-window-middle-button 700 300 -30 -20 2")
 for m in "${moves[@]}"; do
-    read -r what x y dx dy <<<"$m"
+    read -r what x y dx dy button <<<"$m"
     read -r wx wy < <(e2e_window_pos)
-    e2e_drag "$x" "$y" "$dx" "$dy"
+    e2e_drag "$x" "$y" "$dx" "$dy" "${button:-1}"
     e2e_wait 30 at $((wx + dx)) $((wy + dy)) \
         || e2e_fail "a drag on the $what by $dx $dy left the window at $(e2e_window_pos), from $wx $wy"
 done
