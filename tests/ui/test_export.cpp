@@ -2,8 +2,16 @@
 // file of the chosen format, the reset and the information box.
 #include "test_export_support.h"
 
+#include "sign/Errors.h"
+#include "ui/QtPlatform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 using namespace export_test;
 
@@ -201,4 +209,56 @@ TEST_F(WindowTest, EachFormatWritesItsOwnFileBesideTheOthers)
         EXPECT_EQ(fileBytes(QString::fromLatin1(FileNames[format])), written[std::size_t(format)])
             << FileNames[format];
     EXPECT_EQ(folderEntries().size(), 4);
+}
+
+TEST_F(WindowTest, WithTheDesktopsClipboardAndBoxTheSaveGoesThroughToo)
+{
+    QtPlatform desktop;
+    form = std::make_unique<TForm1>(desktop);
+    showWindow();
+    chooseFormat(*form, 3);
+    const sign::Bitmap before = render();
+
+    // Answers the information box once it is up, after looking at it.
+    struct Box {
+        bool seen = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QStringList buttons;
+        bool previewShown = false;
+    } box;
+    auto* poll = new QTimer(form.get());
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        poll->stop();
+        box = {true, shown->windowTitle(), shown->text(), shown->icon(), {}, form->Visu2 != nullptr};
+        for (QAbstractButton* button : shown->buttons())
+            box.buttons << button->text();
+        shown->accept();
+    });
+    poll->start(20);
+    clickSave(*form);
+
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.title, QStringLiteral("Vesk-Mivalys2"));
+    EXPECT_EQ(box.text, QString::fromUtf8(SavedText));
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(box.previewShown);
+    EXPECT_EQ(decodeFile(QStringLiteral("Image01.bmp")), sign::snapshotByRule(before));
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
+    // The clipboard holds the window's corner for other programs.
+    EXPECT_EQ(toBitmap(QGuiApplication::clipboard()->image()), sign::cropTopLeft(before, 156, 179));
+
+    // A clipboard holding text gives no picture back.
+    QGuiApplication::clipboard()->setText(QStringLiteral("du texte"));
+    try {
+        desktop.clipboardImage();
+        ADD_FAILURE() << "no failure";
+    } catch (const sign::EClipboardException& e) {
+        EXPECT_EQ(e.message(), "Format de Presse-papiers non valide");
+    }
+    form.reset();
 }
