@@ -1,5 +1,7 @@
-// The yardstick of the start-up benchmark: the least a Qt program needs for a window
-// like ours, a frameless 705 x 505 window at (0, 0) in the window colour.
+// The yardsticks of the start-up benchmark: the least a Qt program needs for a window
+// like ours, a frameless 705 x 505 window at (0, 0) in the window colour; built a second
+// time with WITH_TEXT, when it also draws one word in the default font, which shows what
+// any window with writing pays for its fonts.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -11,7 +13,14 @@ public:
     BareWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) { setFixedSize(705, 505); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(82, 104, 118)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(82, 104, 118));
+#ifdef WITH_TEXT
+        painter.drawText(300, 300, QStringLiteral("Vesk"));
+#endif
+    }
 };
 
 } // namespace

@@ -20,6 +20,12 @@ cp -r "$root/Faces" "$work/Faces"
 
 # The probe for vesk-mivalys2: window (38, 76), inside the sign's board, white after
 # the first activation's reset (light blue before it).
-"$build/bench/startup/startup_launcher" "$runs" "$work" \
+launcher="$build/bench/startup/startup_launcher"
+"$launcher" "$runs" "$work" \
   "$build/app/vesk-mivalys2" 38 76 255,255,255 \
   "$build/bench/startup/bare_window" 38 76 82,104,118
+echo
+echo "Against the bare window drawing one word (the fonts' share of the difference):"
+"$launcher" "$runs" "$work" \
+  "$build/app/vesk-mivalys2" 38 76 255,255,255 \
+  "$build/bench/startup/bare_text_window" 38 76 82,104,118

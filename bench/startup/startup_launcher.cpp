@@ -6,6 +6,7 @@
 // reset the sign; for the bare window, any pixel of the window.
 //
 // usage: startup_launcher RUNS WORKDIR PROGRAM X Y R,G,B [PROGRAM X Y R,G,B ...]
+// The last program is the yardstick that the others are compared with.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -127,7 +128,11 @@ int main(int argc, char** argv)
     for (int i = 3; i + 3 < argc; i += 4) {
         int r = 0, g = 0, b = 0;
         std::sscanf(argv[i + 3], "%d,%d,%d", &r, &g, &b);
-        targets.push_back({argv[i], std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
+        // The program starts in WORKDIR: a relative path must not depend on that.
+        char* absolute = realpath(argv[i], nullptr);
+        const std::string program = absolute ? absolute : argv[i];
+        std::free(absolute);
+        targets.push_back({program, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
                            (unsigned long)((r << 16) | (g << 8) | b), {}, {}});
     }
     Display* display = XOpenDisplay(nullptr);
@@ -146,11 +151,14 @@ int main(int argc, char** argv)
     for (const Target& t : targets)
         std::printf("%-40s %12.1f %12.1f %14ld\n", t.program.substr(t.program.rfind('/') + 1).c_str(),
                     median(t.millis), *std::min_element(t.millis.begin(), t.millis.end()), medianL(t.peakKiB));
-    if (targets.size() == 2) {
-        const double timeRatio = median(targets[0].millis) / median(targets[1].millis);
-        const double memRatio = double(medianL(targets[0].peakKiB)) / double(medianL(targets[1].peakKiB));
-        std::printf("start-up ratio %.2f (target <= 1.5), peak memory ratio %.2f (target <= 1.2)\n", timeRatio,
-                    memRatio);
+    // Ratios against the last program named, the yardstick.
+    const Target& base = targets.back();
+    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+        const Target& t = targets[i];
+        std::printf("%s / %s: start-up ratio %.2f (target <= 1.5), peak memory ratio %.2f (target <= 1.2)\n",
+                    t.program.substr(t.program.rfind('/') + 1).c_str(),
+                    base.program.substr(base.program.rfind('/') + 1).c_str(), median(t.millis) / median(base.millis),
+                    double(medianL(t.peakKiB)) / double(medianL(base.peakKiB)));
     }
     XCloseDisplay(display);
     return 0;
