@@ -4,6 +4,7 @@
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -129,12 +130,18 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent* event)
 
 void TSpeedButton::enterEvent(QEnterEvent*)
 {
+    // A press that the window system took over (a window move) never brings its
+    // release here: no button held means the button is up again.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        down_ = false;
     pointerIn_ = true;
     update();
 }
 
 void TSpeedButton::leaveEvent(QEvent*)
 {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        down_ = false;
     pointerIn_ = false;
     update();
 }
