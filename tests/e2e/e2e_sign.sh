@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Composing the sign with real input: presses at the edges of the face sheet, a double
-# click that empties a line, colours chosen and cancelled in the colour dialog.
+# click that empties a line, colours chosen and cancelled in the colour dialog, and a
+# board in the window's own colour saved.
 # e2e_sign.sh [openbox]: under a window manager, typing after the dialog reaches the
 # edit box that had the focus (without one, X gives the focus to nobody when a dialog
 # closes).
@@ -91,4 +92,22 @@ if [ -n "$wm" ]; then
     back() { [ "$(e2e_dark_count "$(e2e_window_shot back)" 28 79 125 13)" -gt 10 ]; }
     e2e_wait 30 back || e2e_fail "typing after the colour dialog did not reach Edit2 and line 2"
 fi
+
+# A board in the window's own colour shows on the screen, and comes out white in the
+# saved picture, where the snapshot leaves out the window colour.
+colour_dialog 596 59 '#526876'
+e2e_wait 30 pixel_is 26 75 "$WINDOW_COLOUR" || e2e_fail "the board is not the window colour"
+e2e_click 521 203                       # "Png"
+e2e_move_to 596 228
+sleep 0.2
+before=$(e2e_window_shot before-save)
+xdotool click 1
+e2e_wait 50 e2e_box_up || e2e_fail "no information box after the save"
+e2e_key Return
+e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the information box"
+[ "$(e2e_pixel "$WORK/Image01.png" 2 18)" = "255,255,255" ] \
+    || e2e_fail "the window-coloured board is $(e2e_pixel "$WORK/Image01.png" 2 18) in Image01.png, not white"
+convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
+d=$(e2e_diff "$E2E_TMP/expected.png" "$WORK/Image01.png")
+[ "$d" = 0 ] || e2e_fail "Image01.png differs from the screen's snapshot rectangle in $d pixels"
 e2e_log "ok"
