@@ -130,7 +130,7 @@ EOF
     fi
 }
 
-e2e_x_ours() { [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$XVFB_PID" ]; }
+e2e_x_ours() { [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock")" = "$XVFB_PID" ]; }
 # Ready when our server answers, or settled when the display went to another one.
 e2e_x_ready() {
     kill -0 "$XVFB_PID" 2>/dev/null || return 0

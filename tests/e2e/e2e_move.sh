@@ -40,6 +40,22 @@ for m in "${moves[@]}"; do
         || e2e_fail "a drag on the $what by $dx $dy left the window at $(e2e_window_pos), from $wx $wy"
 done
 
+if [ -n "$wm" ]; then
+    # The window manager runs these moves itself: Escape during its move puts the
+    # window back where the move began (a move of the program's own would stay).
+    read -r wx wy < <(e2e_window_pos)
+    read -r sx sy < <(e2e_to_screen 300 12)
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for i in 1 2 3 4 5 6 7 8; do
+        sleep 0.03
+        xdotool mousemove $((sx + 10 * i)) $((sy + 5 * i))
+    done
+    e2e_wait 30 at $((wx + 80)) $((wy + 40)) || e2e_fail "the window does not follow the pointer"
+    xdotool key Escape
+    e2e_wait 30 at "$wx" "$wy" || e2e_fail "Escape did not end a move of $wm's own: the program moved the window itself"
+    xdotool mouseup 1
+fi
+
 # Presses that must not move the window: the site button and the close button released
 # outside themselves, and the strip of the close area right of the close button.
 still=(
