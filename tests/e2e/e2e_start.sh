@@ -33,7 +33,8 @@ typed_ready() {
 }
 e2e_wait 30 typed_ready || e2e_fail "line 1 did not change after typing"
 after=$(e2e_window_shot typed)
-# "OK" is a short word in the middle; the prompt or "---OK" would reach further out.
+# A short word in the middle of line 1: the prompt, or a part of it kept beside the
+# typed word, would reach further out.
 [ "$(e2e_dark_count "$after" 28 60 40 13)" = 0 ] || e2e_fail "line 1 holds more than the typed word (left)"
 [ "$(e2e_dark_count "$after" 113 60 40 13)" = 0 ] || e2e_fail "line 1 holds more than the typed word (right)"
 [ "$(e2e_dark_count "$after" 28 60 125 13)" -gt 10 ] || e2e_fail "line 1 does not show the typed word"
