@@ -208,7 +208,11 @@ e2e_to_screen() {
     read -r x y < <(e2e_window_pos)
     echo $((x + $1)) $((y + $2))
 }
-e2e_move_to() { xdotool mousemove $(e2e_to_screen "$1" "$2"); }
+e2e_move_to() {
+    local sx sy
+    read -r sx sy < <(e2e_to_screen "$1" "$2")
+    xdotool mousemove "$sx" "$sy"
+}
 e2e_click() {
     e2e_move_to "$1" "$2"
     xdotool click "${3:-1}"
