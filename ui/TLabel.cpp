@@ -2,6 +2,7 @@
 
 #include "ui/Look.h"
 
+#include <QImage>
 #include <QPainter>
 
 TLabel::TLabel(QWidget* parent) : TGraphicControl(parent) {}
@@ -45,6 +46,12 @@ void TLabel::setLabelFont(const QFont& font)
     update();
 }
 
+void TLabel::setCrispWriting(bool crisp)
+{
+    crisp_ = crisp;
+    update();
+}
+
 int TLabel::textFlags() const
 {
     return int(alignment_) | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs
@@ -71,9 +78,34 @@ void TLabel::paintEvent(QPaintEvent*)
     if (caption_.isEmpty())
         return;
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(toQColor(fontColor_));
-    // Drawn unclipped into the label's width: centred text then spills over both edges
-    // equally, and the widget's own clip cuts it there.
-    painter.drawText(rect(), textFlags(), caption_);
+    // Drawn into the label's rectangle: centred text spills over both edges equally and
+    // is cut there.
+    if (!crisp_) {
+        painter.setFont(font());
+        painter.setPen(toQColor(fontColor_));
+        painter.drawText(rect(), textFlags(), caption_);
+        return;
+    }
+    QImage coverage(size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter glyphs(&coverage);
+        glyphs.setFont(font());
+        glyphs.setPen(Qt::black);
+        glyphs.drawText(rect(), textFlags(), caption_);
+    }
+    // A pixel covered to 96/255 or more is ink; the writing stays bold and keeps its
+    // exact colour.
+    constexpr int InkThreshold = 96;
+    const QRgb ink = toQColor(fontColor_).rgb() | 0xFF000000u;
+    QImage writing(size(), QImage::Format_ARGB32);
+    writing.fill(Qt::transparent);
+    for (int y = 0; y < coverage.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(writing.scanLine(y));
+        for (int x = 0; x < coverage.width(); ++x)
+            if (qAlpha(from[x]) >= InkThreshold)
+                to[x] = ink;
+    }
+    painter.drawImage(0, 0, writing);
 }

@@ -21,6 +21,10 @@ public:
     // the label's width and takes the height of its lines.
     void setAutoSize(bool autoSize);
     void setLabelFont(const QFont& font);
+    // Writing in exactly its colour, pixel for pixel, with no smoothing: the glyphs are
+    // drawn smooth and every pixel they cover enough is set, the others left alone
+    // (a plain unsmoothed font comes out too thin at this size).
+    void setCrispWriting(bool crisp);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,4 +38,5 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool wordWrap_ = false;
     bool autoSize_ = true;
+    bool crisp_ = false;
 };

@@ -31,10 +31,9 @@ TLabel* signLine(QWidget* parent, int top, sign::TColor color)
 {
     auto* line = place(new TLabel(parent), 20, top, 125, 13);
     line->setAutoSize(false);
-    QFont font = msSansSerif(true);
-    // No antialiasing: the writing must be exactly its colour, pixel for pixel.
-    font.setStyleStrategy(QFont::NoAntialias);
-    line->setLabelFont(font);
+    line->setLabelFont(msSansSerif(true));
+    // The writing is saved with the sign: exactly its colour, pixel for pixel.
+    line->setCrispWriting(true);
     line->setAlignment(Qt::AlignHCenter);
     line->setFontColor(color);
     line->setCaption(QStringLiteral("---"));
