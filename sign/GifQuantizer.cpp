@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <queue>
 
 namespace sign {
@@ -14,8 +13,13 @@ namespace {
 // Octree depth: leaves are 8 × 8 × 8 boxes of colour. Finer leaves only cost time:
 // merging always takes the cheapest node first, so they would be merged before any
 // coarser node anyway, and the refinement passes move the entries to the means of
-// the colours themselves.
+// the colours themselves. A picture of thousands of colours stops a level higher, at
+// 16 × 16 × 16 boxes: with that many colours nearly every finest box is merged on the
+// way down to 256 leaves anyway (the benchmark's gradients get the same palette) and
+// the tree is built in a fraction of the time.
 constexpr int OctreeLevels = 5;
+constexpr int ManyColoursOctreeLevels = 4;
+constexpr std::size_t ManyColours = 4096;
 constexpr int RefinePasses = 3;
 
 struct ColourCount {
@@ -61,7 +65,7 @@ struct OctreeNode {
     std::array<std::int32_t, 8> child;
     std::int32_t parent;
     std::uint32_t count;
-    std::array<double, 3> sum;
+    std::array<std::int64_t, 3> sum;
     std::uint8_t depth;
     std::uint8_t children;      // how many of the eight exist
     std::uint8_t innerChildren; // how many of them are not leaves
@@ -72,31 +76,36 @@ struct OctreeNode {
 struct Gathered {
     std::uint32_t anyColour;
     std::uint32_t count;
-    std::array<double, 3> sum;
+    std::array<std::int64_t, 3> sum;
 };
 
 class Octree {
 public:
     // The colours are first summed per leaf box, so that the tree is walked once per
     // box rather than once per colour.
-    explicit Octree(const std::vector<ColourCount>& colours)
+    Octree(const std::vector<ColourCount>& colours, int levels) : levels_(levels)
     {
-        constexpr int shift = 8 - OctreeLevels;
-        std::vector<std::int32_t> boxIndex(std::size_t(1) << (3 * OctreeLevels), -1);
+        const int shift = 8 - levels_;
+        std::vector<std::int32_t> boxIndex(std::size_t(1) << (3 * levels_), -1);
         std::vector<Gathered> boxes;
+        boxOfColour_.reserve(colours.size());
         for (const ColourCount& c : colours) {
-            const std::size_t key = (std::size_t(channelOf(c.rgb, 0) >> shift) << (2 * OctreeLevels))
-                                    | (std::size_t(channelOf(c.rgb, 1) >> shift) << OctreeLevels)
+            const std::size_t key = (std::size_t(channelOf(c.rgb, 0) >> shift) << (2 * levels_))
+                                    | (std::size_t(channelOf(c.rgb, 1) >> shift) << levels_)
                                     | std::size_t(channelOf(c.rgb, 2) >> shift);
             if (boxIndex[key] < 0) {
                 boxIndex[key] = std::int32_t(boxes.size());
                 boxes.push_back({c.rgb, 0, {0, 0, 0}});
             }
+            boxOfColour_.push_back(std::uint32_t(boxIndex[key]));
             Gathered& box = boxes[std::size_t(boxIndex[key])];
             box.count += c.count;
             for (int i = 0; i < 3; ++i)
-                box.sum[i] += double(channelOf(c.rgb, i)) * c.count;
+                box.sum[i] += std::int64_t(channelOf(c.rgb, i)) * c.count;
         }
+        boxColour_.reserve(boxes.size());
+        for (const Gathered& box : boxes)
+            boxColour_.push_back(box.anyColour);
         nodes_.reserve(boxes.size() * 2 + 64);
         newNode(-1, 0);
         for (const Gathered& box : boxes)
@@ -143,15 +152,39 @@ public:
     }
 
     // One entry per leaf: the mean of the pixels that it holds.
-    std::vector<Pixel> leafMeans() const
+    std::vector<Pixel> leafMeans()
     {
         std::vector<Pixel> palette;
+        entryOfNode_.assign(nodes_.size(), 0);
         collect(0, palette);
         return palette;
     }
 
+    // For each colour given to the constructor, the entry of leafMeans whose leaf holds it.
+    std::vector<std::uint8_t> entryOfColours() const
+    {
+        std::vector<std::uint8_t> entryOfBox(boxColour_.size());
+        for (std::size_t i = 0; i < boxColour_.size(); ++i) {
+            const std::uint32_t rgb = boxColour_[i];
+            std::int32_t n = 0;
+            for (int bit = 7; !nodes_[n].leaf; --bit) {
+                const int octant = int(((rgb >> (bit + 14)) & 4) | ((rgb >> (bit + 7)) & 2) | ((rgb >> bit) & 1));
+                n = nodes_[n].child[std::size_t(octant)];
+            }
+            entryOfBox[i] = entryOfNode_[std::size_t(n)];
+        }
+        std::vector<std::uint8_t> entries(boxOfColour_.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i] = entryOfBox[boxOfColour_[i]];
+        return entries;
+    }
+
 private:
+    int levels_;
     std::vector<OctreeNode> nodes_;
+    std::vector<std::uint8_t> entryOfNode_; // filled by leafMeans
+    std::vector<std::uint32_t> boxColour_;  // a colour of each leaf box
+    std::vector<std::uint32_t> boxOfColour_;
     int leaves_ = 0;
 
     std::int32_t newNode(std::int32_t parent, int depth)
@@ -160,7 +193,7 @@ private:
         node.child.fill(-1);
         node.parent = parent;
         node.depth = std::uint8_t(depth);
-        node.leaf = depth == OctreeLevels;
+        node.leaf = depth == levels_;
         nodes_.push_back(node);
         if (node.leaf)
             ++leaves_;
@@ -176,7 +209,7 @@ private:
             node.count += box.count;
             for (int i = 0; i < 3; ++i)
                 node.sum[i] += box.sum[i];
-            if (depth == OctreeLevels)
+            if (depth == levels_)
                 return;
             const int bit = 7 - depth;
             const int octant = (((rgb[0] >> bit) & 1) << 2) | (((rgb[1] >> bit) & 1) << 1) | ((rgb[2] >> bit) & 1);
@@ -194,24 +227,27 @@ private:
 
     static double spread(const OctreeNode& node)
     {
-        return (node.sum[0] * node.sum[0] + node.sum[1] * node.sum[1] + node.sum[2] * node.sum[2]) / node.count;
+        const double r = double(node.sum[0]), g = double(node.sum[1]), b = double(node.sum[2]);
+        return (r * r + g * g + b * b) / node.count;
     }
 
     // The growth of the squared error when the children's pixels share one mean.
     double mergeCost(std::int32_t n) const
     {
+        // Missing children count nothing; the node itself stands in for them, so that
+        // the loop has no branch to mispredict.
         double cost = -spread(nodes_[n]);
         for (const std::int32_t c : nodes_[n].child)
-            if (c >= 0)
-                cost += spread(nodes_[c]);
+            cost += (c >= 0 ? 1.0 : 0.0) * spread(nodes_[std::size_t(c >= 0 ? c : n)]);
         return cost;
     }
 
-    void collect(std::int32_t n, std::vector<Pixel>& palette) const
+    void collect(std::int32_t n, std::vector<Pixel>& palette)
     {
         const OctreeNode& node = nodes_[n];
         if (node.leaf) {
-            auto mean = [&](int i) { return int(node.sum[i] / node.count + 0.5); };
+            entryOfNode_[std::size_t(n)] = std::uint8_t(palette.size());
+            auto mean = [&](int i) { return int(double(node.sum[i]) / node.count + 0.5); };
             palette.push_back(rgb(mean(0), mean(1), mean(2)));
             return;
         }
@@ -221,61 +257,97 @@ private:
     }
 };
 
-// Every distinct colour's pixels go to their nearest entry; the entries move to the
-// means of their pixels (k-means). The first pass searches exactly; the passes after
-// it search among the entries that were candidates for the colour's box before the
-// move, which hold the colour's own entry, so no pass makes the palette worse.
-// Entries left without pixels, and slots the octree left free, take the colours that
-// are served worst; later passes look at those entries for every colour.
-// Gives the entries left without pixels (and the free slots) the colours that their
-// current entries serve worst, by squared error times pixels. Returns the slots given.
-std::vector<std::uint8_t> refillWorstServed(std::vector<Pixel>& next, const std::vector<std::size_t>& empty,
-                                            const std::vector<Pixel>& palette, const std::vector<ColourCount>& colours,
-                                            const std::vector<std::uint8_t>& assigned)
-{
-    std::vector<std::int64_t> error(colours.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Pixel p = palette[assigned[i]];
-        const int dr = channelOf(colours[i].rgb, 0) - red(p), dg = channelOf(colours[i].rgb, 1) - green(p),
-                  db = channelOf(colours[i].rgb, 2) - blue(p);
-        error[i] = std::int64_t(dr * dr + dg * dg + db * db) * colours[i].count;
+// The distinct colours channel by channel, for the passes that read them again and again.
+struct Channels {
+    std::vector<int> r, g, b, count;
+    std::vector<std::uint32_t> rgb;
+
+    explicit Channels(const std::vector<ColourCount>& colours)
+        : r(colours.size()), g(colours.size()), b(colours.size()), count(colours.size()), rgb(colours.size())
+    {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            r[i] = channelOf(colours[i].rgb, 0);
+            g[i] = channelOf(colours[i].rgb, 1);
+            b[i] = channelOf(colours[i].rgb, 2);
+            count[i] = int(colours[i].count);
+            rgb[i] = colours[i].rgb;
+        }
     }
+    std::size_t size() const { return rgb.size(); }
+};
+
+// Gives the entries left without pixels (and the free slots) the colours that their
+// entries serve worst, by squared error times pixels.
+void refillWorstServed(std::vector<Pixel>& next, const std::vector<std::size_t>& empty, const Channels& colours,
+                       const std::vector<int>& distance)
+{
     std::vector<std::size_t> order(colours.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
+    auto error = [&](std::size_t i) { return std::int64_t(distance[i]) * colours.count[i]; };
     const std::size_t take = std::min(empty.size(), order.size());
     std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(take), order.end(),
-                      [&](std::size_t x, std::size_t y) { return error[x] > error[y]; });
-    std::vector<std::uint8_t> given;
-    for (std::size_t i = 0; i < take; ++i) {
-        next[empty[i]] = Pixel(0xFF000000u | colours[order[i]].rgb);
-        given.push_back(std::uint8_t(empty[i]));
-    }
-    return given;
+                      [&](std::size_t x, std::size_t y) { return error(x) > error(y); });
+    for (std::size_t i = 0; i < take; ++i)
+        next[empty[i]] = Pixel(0xFF000000u | colours.rgb[order[i]]);
 }
 
-std::vector<Pixel> refine(std::vector<Pixel> palette, const std::vector<ColourCount>& colours, std::size_t maxColours)
+// The squared distance of each colour to its entry, and per entry the largest of them
+// (-1 for an entry that holds no colour).
+struct Spread {
+    std::vector<int> distance;
+    std::vector<int> reach;
+};
+
+Spread spreadOf(const Channels& colours, const std::vector<std::uint8_t>& entry, const std::vector<Pixel>& palette)
 {
-    constexpr std::size_t MaxRefilled = 16;
-    std::optional<NearestColour> candidates;
-    std::vector<std::uint8_t> refilled; // entries given new colours since the candidates were made
-    std::vector<std::uint8_t> assigned(colours.size());
+    std::array<int, 256> pr{}, pg{}, pb{};
+    for (std::size_t k = 0; k < palette.size(); ++k) {
+        pr[k] = red(palette[k]);
+        pg[k] = green(palette[k]);
+        pb[k] = blue(palette[k]);
+    }
+    Spread s{std::vector<int>(colours.size()), std::vector<int>(palette.size(), -1)};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::size_t k = entry[i];
+        const int dr = colours.r[i] - pr[k], dg = colours.g[i] - pg[k], db = colours.b[i] - pb[k];
+        s.distance[i] = dr * dr + dg * dg + db * db;
+        s.reach[k] = std::max(s.reach[k], s.distance[i]);
+    }
+    return s;
+}
+
+struct Refined {
+    std::vector<Pixel> palette;
+    std::vector<std::uint8_t> entry; // per colour: the entry it went to in the last pass
+};
+
+// k-means over the distinct colours: every colour goes to its nearest entry, and the
+// entries move to the means of their pixels. The search starts from the entry that
+// held the colour before: the nearest entry is found exactly among that entry's
+// neighbours, so no pass makes the palette worse. Entries left without pixels, and
+// slots the octree left free, take the colours that are served worst.
+Refined refine(std::vector<Pixel> palette, const Channels& colours, std::vector<std::uint8_t> entry,
+               std::size_t maxColours)
+{
     for (int pass = 0; pass < RefinePasses; ++pass) {
-        const bool exact = !candidates;
-        if (exact) {
-            candidates.emplace(palette);
-            refilled.clear();
-        }
+        Spread spread = spreadOf(colours, entry, palette);
+        const NeighbourSearch search(palette, spread.reach);
         std::vector<std::array<std::int64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            const int r = channelOf(colours[i].rgb, 0), g = channelOf(colours[i].rgb, 1), b = channelOf(colours[i].rgb, 2);
-            const int k = exact ? candidates->nearest(r, g, b) : candidates->nearestAfterMove(r, g, b, palette, refilled);
-            assigned[i] = std::uint8_t(k);
-            const std::int64_t w = colours[i].count;
-            sums[std::size_t(k)][0] += r * w;
-            sums[std::size_t(k)][1] += g * w;
-            sums[std::size_t(k)][2] += b * w;
-            sums[std::size_t(k)][3] += w;
+            const int r = colours.r[i], g = colours.g[i], b = colours.b[i];
+            const int k = search.nearestWithin(r, g, b, entry[i], spread.distance[i]);
+            if (k != entry[i]) {
+                const Pixel p = palette[std::size_t(k)];
+                spread.distance[i] = (r - red(p)) * (r - red(p)) + (g - green(p)) * (g - green(p)) + (b - blue(p)) * (b - blue(p));
+                entry[i] = std::uint8_t(k);
+            }
+            const std::int64_t w = colours.count[i];
+            std::array<std::int64_t, 4>& sum = sums[std::size_t(k)];
+            sum[0] += r * w;
+            sum[1] += g * w;
+            sum[2] += b * w;
+            sum[3] += w;
         }
         std::vector<Pixel> next(std::max(palette.size(), std::min(maxColours, colours.size())));
         std::vector<std::size_t> empty;
@@ -288,49 +360,44 @@ std::vector<Pixel> refine(std::vector<Pixel> palette, const std::vector<ColourCo
                 empty.push_back(k);
             }
         }
-        if (!empty.empty()) {
-            const std::vector<std::uint8_t> given = refillWorstServed(next, empty, palette, colours, assigned);
-            refilled.insert(refilled.end(), given.begin(), given.end());
-            if (refilled.size() > MaxRefilled)
-                candidates.reset();
-        }
+        if (!empty.empty())
+            refillWorstServed(next, empty, colours, spread.distance);
         if (next == palette)
             break;
         palette = std::move(next);
     }
-    return palette;
+    return {std::move(palette), std::move(entry)};
 }
 
 int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// A palette for more than maxColours colours.
+Refined reducedPalette(const std::vector<ColourCount>& colours, const Channels& channels, int maxColours)
+{
+    Octree tree(colours, colours.size() > ManyColours ? ManyColoursOctreeLevels : OctreeLevels);
+    tree.reduceTo(maxColours);
+    std::vector<Pixel> palette = tree.leafMeans();
+    return refine(std::move(palette), channels, tree.entryOfColours(), std::size_t(maxColours));
+}
+
 std::vector<Pixel> paletteFor(const std::vector<ColourCount>& colours, int maxColours)
 {
-    if (colours.size() <= std::size_t(maxColours)) {
-        std::vector<Pixel> palette;
-        palette.reserve(colours.size());
-        for (const ColourCount& c : colours)
-            palette.push_back(Pixel(0xFF000000u | c.rgb));
-        return palette;
-    }
-    Octree tree(colours);
-    tree.reduceTo(maxColours);
-    return refine(tree.leafMeans(), colours, std::size_t(maxColours));
+    if (colours.size() > std::size_t(maxColours))
+        return reducedPalette(colours, Channels(colours), maxColours).palette;
+    std::vector<Pixel> palette;
+    palette.reserve(colours.size());
+    for (const ColourCount& c : colours)
+        palette.push_back(Pixel(0xFF000000u | c.rgb));
+    return palette;
 }
 
-} // namespace
-
-std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
-{
-    return paletteFor(countColours(picture), maxColours);
-}
-
-std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+// Floyd–Steinberg over the picture, rows in alternate directions; `nearest(i, r, g, b)`
+// gives the entry for pixel i with its inherited error.
+template <typename Nearest>
+std::vector<std::uint8_t> diffuse(const Bitmap& picture, const std::vector<Pixel>& palette, Nearest&& nearest)
 {
     const int w = picture.width;
     std::vector<std::uint8_t> indices(picture.pixels.size());
-    if (palette.empty())
-        return indices;
-    NearestColour nearest(palette);
     // Errors in sixteenths, one row ahead, with a spare column at each end.
     std::vector<int> thisRow(std::size_t(w + 2) * 3, 0), nextRow(std::size_t(w + 2) * 3, 0);
     for (int y = 0; y < picture.height; ++y) {
@@ -338,15 +405,16 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
         const int step = (y % 2 == 0) ? 1 : -1;
         for (int i = 0; i < w; ++i) {
             const int x = step > 0 ? i : w - 1 - i;
-            const Pixel p = picture.at(x, y);
+            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            const Pixel p = picture.pixels[at];
             int* here = &thisRow[std::size_t(x + 1) * 3];
             // The colour with its inherited error, kept within the cube before the look-up.
             const int want[3] = {clampByte(red(p) + ((here[0] + 8) >> 4)),
                                  clampByte(green(p) + ((here[1] + 8) >> 4)),
                                  clampByte(blue(p) + ((here[2] + 8) >> 4))};
-            const int k = nearest.find(want[0], want[1], want[2]);
-            indices[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint8_t(k);
-            const int got[3] = {red(palette[k]), green(palette[k]), blue(palette[k])};
+            const int k = nearest(at, want[0], want[1], want[2]);
+            indices[at] = std::uint8_t(k);
+            const int got[3] = {red(palette[std::size_t(k)]), green(palette[std::size_t(k)]), blue(palette[std::size_t(k)])};
             int* ahead = &thisRow[std::size_t(x + 1 + step) * 3];
             int* belowBehind = &nextRow[std::size_t(x + 1 - step) * 3];
             int* below = &nextRow[std::size_t(x + 1) * 3];
@@ -364,6 +432,21 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     return indices;
 }
 
+} // namespace
+
+std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+{
+    return paletteFor(countColours(picture), maxColours);
+}
+
+std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+{
+    if (palette.empty())
+        return std::vector<std::uint8_t>(picture.pixels.size());
+    NearestColour nearest(palette);
+    return diffuse(picture, palette, [&](std::size_t, int r, int g, int b) { return nearest.find(r, g, b); });
+}
+
 IndexedPicture quantize(const Bitmap& picture)
 {
     IndexedPicture out;
@@ -371,13 +454,27 @@ IndexedPicture quantize(const Bitmap& picture)
     out.height = picture.height;
     std::vector<std::uint32_t> colourOfPixel;
     const std::vector<ColourCount> colours = countColours(picture, &colourOfPixel);
-    out.palette = paletteFor(colours, MaxGifColours);
     if (colours.size() <= std::size_t(MaxGifColours)) {
         // Every colour has its own entry: nothing to spread, each pixel keeps its colour.
+        out.palette = paletteFor(colours, MaxGifColours);
         out.indices.assign(colourOfPixel.begin(), colourOfPixel.end());
         return out;
     }
-    out.indices = ditherToPalette(picture, out.palette);
+    const Channels channels(colours);
+    Refined refined = reducedPalette(colours, channels, MaxGifColours);
+    out.palette = std::move(refined.palette);
+    // Each pixel's search starts from the entry of its own colour. The inherited error
+    // moves the colour away from it: each entry's reach is taken twice as far as its
+    // farthest colour, and a colour pushed farther still goes to the boxes instead.
+    Spread spread = spreadOf(channels, refined.entry, out.palette);
+    for (int& reach : spread.reach)
+        reach *= 4;
+    const NeighbourSearch fromGuess(out.palette, spread.reach);
+    NearestColour boxes(out.palette);
+    out.indices = diffuse(picture, out.palette, [&](std::size_t at, int r, int g, int b) {
+        const int k = fromGuess.nearest(r, g, b, refined.entry[colourOfPixel[at]]);
+        return k >= 0 ? k : boxes.find(r, g, b);
+    });
     return out;
 }
 

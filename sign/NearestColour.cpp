@@ -27,6 +27,29 @@ inline int farSq(int v, int lo, int hi)
     return d * d;
 }
 
+// Per level, the squared distance along one channel from a value v to the nearest and
+// to the farthest end of a box side [lo, lo + side - 1], indexed by v - lo + 255.
+struct ChannelTables {
+    int nearSq[5][511];
+    int farSq[5][511];
+};
+
+const ChannelTables& channelTables()
+{
+    static const ChannelTables tables = [] {
+        ChannelTables t{};
+        for (int level = 0; level < 5; ++level) {
+            const int hi = (256 >> level) - 1;
+            for (int v = -255; v <= 255; ++v) {
+                t.nearSq[level][v + 255] = nearSq(v, 0, hi);
+                t.farSq[level][v + 255] = farSq(v, 0, hi);
+            }
+        }
+        return t;
+    }();
+    return tables;
+}
+
 } // namespace
 
 NearestColour::NearestColour(const std::vector<Pixel>& palette)
@@ -53,18 +76,23 @@ const NearestColour::Box& NearestColour::box(int level, int r, int g, int b)
     if (here.first >= 0)
         return here;
     const Box parent = box(level - 1, r, g, b);
-    const int side = 1 << shift;
     const int lo[3] = {(r >> shift) << shift, (g >> shift) << shift, (b >> shift) << shift};
-    const int hi[3] = {lo[0] + side - 1, lo[1] + side - 1, lo[2] + side - 1};
     // The bound: the smallest distance within which one entry reaches every colour of
     // the box. Entries whose closest approach lies beyond it are never the nearest.
+    const ChannelTables& t = channelTables();
+    const int* nearR = t.nearSq[level] + 255 - lo[0];
+    const int* nearG = t.nearSq[level] + 255 - lo[1];
+    const int* nearB = t.nearSq[level] + 255 - lo[2];
+    const int* farR = t.farSq[level] + 255 - lo[0];
+    const int* farG = t.farSq[level] + 255 - lo[1];
+    const int* farB = t.farSq[level] + 255 - lo[2];
     int bound = INT_MAX;
     std::array<int, 256> near;
+    const Entry* list = entries_.data() + parent.first;
     for (std::int32_t k = 0; k < parent.count; ++k) {
-        const Entry& e = entries_[std::size_t(parent.first + k)];
-        const int r0 = e.r, g0 = e.g, b0 = e.b;
-        near[std::size_t(k)] = nearSq(r0, lo[0], hi[0]) + nearSq(g0, lo[1], hi[1]) + nearSq(b0, lo[2], hi[2]);
-        bound = std::min(bound, farSq(r0, lo[0], hi[0]) + farSq(g0, lo[1], hi[1]) + farSq(b0, lo[2], hi[2]));
+        const Entry e = list[k];
+        near[std::size_t(k)] = nearR[e.r] + nearG[e.g] + nearB[e.b];
+        bound = std::min(bound, farR[e.r] + farG[e.g] + farB[e.b]);
     }
     // Kept entries are copied behind the lists so far, without a branch per entry.
     const std::size_t first = used_;
@@ -111,22 +139,78 @@ int NearestColour::nearest(int r, int g, int b)
     return closestIn(box(Levels - 1, r, g, b), r, g, b);
 }
 
-int NearestColour::nearestAfterMove(int r, int g, int b, const std::vector<Pixel>& moved,
-                                    const std::vector<std::uint8_t>& also)
+NeighbourSearch::NeighbourSearch(const std::vector<Pixel>& palette, const std::vector<int>& reachSq)
+    : reachSq_(reachSq), clearSq_(palette.size(), 0), first_(palette.size() + 1, 0)
 {
-    const Box& list = box(Levels - 1, r, g, b);
+    const std::size_t n = std::min<std::size_t>(palette.size(), 256);
+    colour_.resize(n);
+    std::array<int, 256> r{}, g{}, b{};
+    std::array<std::uint8_t, 256> byGreen{}; // the entries in order of green
+    for (std::size_t j = 0; j < n; ++j) {
+        colour_[j] = std::int32_t(palette[j] & 0xFFFFFF);
+        r[j] = red(palette[j]);
+        g[j] = green(palette[j]);
+        b[j] = blue(palette[j]);
+        byGreen[j] = std::uint8_t(j);
+    }
+    std::sort(byGreen.begin(), byGreen.begin() + std::ptrdiff_t(n), [&](int x, int y) { return g[std::size_t(x)] < g[std::size_t(y)]; });
+    std::array<std::size_t, 256> place{};
+    for (std::size_t k = 0; k < n; ++k)
+        place[byGreen[k]] = k;
+
+    // Each list gathers the entries within reach, looking only at those whose green
+    // alone is near enough, then sorts them nearest first.
+    std::array<Neighbour, 256> list;
+    neighbours_.reserve(n * 16);
+    for (std::size_t j = 0; j < n; ++j) {
+        first_[j] = std::uint32_t(neighbours_.size());
+        const int limit = 4 * reachSq_[j];
+        if (limit < 0)
+            continue;
+        std::size_t kept = 0;
+        auto consider = [&](std::size_t e) {
+            const int dr = r[e] - r[j], dg = g[e] - g[j], db = b[e] - b[j];
+            const int d = dr * dr + dg * dg + db * db;
+            list[kept] = Neighbour{(d << 8) | int(e), std::uint8_t(r[e]), std::uint8_t(g[e]), std::uint8_t(b[e])};
+            kept += d <= limit ? 1 : 0;
+        };
+        auto greenNear = [&](std::size_t k) { return (g[byGreen[k]] - g[j]) * (g[byGreen[k]] - g[j]) <= limit; };
+        for (std::size_t k = place[j]; k < n && greenNear(k); ++k)
+            consider(byGreen[k]);
+        for (std::size_t k = place[j]; k-- > 0 && greenNear(k);)
+            consider(byGreen[k]);
+        std::sort(list.begin(), list.begin() + std::ptrdiff_t(kept),
+                  [](const Neighbour& x, const Neighbour& y) { return x.key < y.key; });
+        neighbours_.insert(neighbours_.end(), list.begin(), list.begin() + std::ptrdiff_t(kept));
+        // The list starts with the entry itself, unless an entry of a lower index has the
+        // same colour; past the list's end no entry lies within twice the reach.
+        if (list[0].key == int(j))
+            clearSq_[j] = kept > 1 ? (list[1].key >> 8) : limit + 1;
+    }
+    first_[n] = std::uint32_t(neighbours_.size());
+}
+
+int NeighbourSearch::nearest(int r, int g, int b, int guess) const
+{
+    const std::int32_t c = colour_[std::size_t(guess)];
+    const int dr = ((c >> 16) & 0xFF) - r, dg = ((c >> 8) & 0xFF) - g, db = (c & 0xFF) - b;
+    const int guessSq = dr * dr + dg * dg + db * db;
+    return guessSq <= reachSq_[std::size_t(guess)] ? nearestWithin(r, g, b, guess, guessSq) : -1;
+}
+
+int NeighbourSearch::scan(int r, int g, int b, int guess, int guessSq) const
+{
+    // The lists are sorted by key, and a key beyond (4 * guessSq) * 256 + 255 is an
+    // entry farther than twice the guess's distance: the scan stops there.
+    const std::int32_t last = ((4 * guessSq) << 8) | 0xFF;
     int best = INT_MAX;
-    auto consider = [&](int index) {
-        const Pixel p = moved[std::size_t(index)];
-        const int dr = red(p) - r, dg = green(p) - g, db = blue(p) - b;
-        best = std::min(best, ((dr * dr + dg * dg + db * db) << 8) | index);
-    };
-    const Entry* e = entries_.data() + list.first;
-    for (std::int32_t k = 0; k < list.count; ++k)
-        consider(e[k].index);
-    for (const std::uint8_t index : also)
-        consider(index);
-    return best == INT_MAX ? 0 : best & 0xFF;
+    const Neighbour* e = neighbours_.data() + first_[std::size_t(guess)];
+    const Neighbour* end = neighbours_.data() + first_[std::size_t(guess) + 1];
+    for (; e != end && e->key <= last; ++e) {
+        const int er = e->r - r, eg = e->g - g, eb = e->b - b;
+        best = std::min(best, ((er * er + eg * eg + eb * eb) << 8) | (e->key & 0xFF));
+    }
+    return best & 0xFF;
 }
 
 } // namespace sign

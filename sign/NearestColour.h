@@ -23,12 +23,6 @@ public:
     int find(int r, int g, int b);
     // Straight to the boxes: for colours that come once each.
     int nearest(int r, int g, int b);
-    // The closest entry of `moved`, the same palette after its entries have moved a
-    // little, among the entries that were candidates for the colour's box before and
-    // the entries named in `also`: the entry that was nearest is always among them,
-    // the others are a good guess.
-    int nearestAfterMove(int r, int g, int b, const std::vector<Pixel>& moved, const std::vector<std::uint8_t>& also);
-
 private:
     static constexpr int Levels = 5; // boxes of 256, 128, 64, 32 and 16 per side
 
@@ -49,6 +43,45 @@ private:
 
     const Box& box(int level, int r, int g, int b);
     int closestIn(const Box& box, int r, int g, int b) const;
+};
+
+// The palette entry closest to a colour, found from a guess: an entry at distance d
+// from the colour. An entry nearer to the colour than the guess lies within 2d of the
+// guess, so only the guess's neighbours up to that distance are compared, nearest
+// first. Each entry keeps its neighbours up to twice its reach, given per entry as a
+// squared distance; a colour farther from its guess than the guess's reach is left to
+// another search. Ties go to the lowest index, as with NearestColour.
+class NeighbourSearch {
+public:
+    NeighbourSearch(const std::vector<Pixel>& palette, const std::vector<int>& reachSq);
+
+    // The nearest entry, or -1 when the colour lies beyond the guess's reach.
+    int nearest(int r, int g, int b, int guess) const;
+    // The nearest entry when the colour lies within the guess's reach, at the squared
+    // distance guessSq from it.
+    int nearestWithin(int r, int g, int b, int guess, int guessSq) const
+    {
+        // Nearer to the guess than half way to the guess's nearest neighbour: no entry
+        // can be nearer, and most colours of a palette's own picture are.
+        if (4 * guessSq < clearSq_[std::size_t(guess)])
+            return guess;
+        return scan(r, g, b, guess, guessSq);
+    }
+    int reachSq(int entry) const { return reachSq_[std::size_t(entry)]; }
+
+private:
+    int scan(int r, int g, int b, int guess, int guessSq) const;
+
+    struct Neighbour {
+        std::int32_t key; // squared distance to the entry whose list holds it, times 256, plus its index
+        std::uint8_t r, g, b;
+    };
+
+    std::vector<std::int32_t> colour_; // 0x00RRGGBB per entry
+    std::vector<int> reachSq_;
+    std::vector<int> clearSq_;         // per entry: the squared distance to its nearest neighbour
+    std::vector<std::uint32_t> first_; // entry j's neighbours are first_[j] .. first_[j + 1]
+    std::vector<Neighbour> neighbours_;
 };
 
 } // namespace sign

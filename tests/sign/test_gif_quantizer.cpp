@@ -172,4 +172,42 @@ TEST(NearestColour, AgreesWithAFullSearch)
     }
 }
 
+TEST(NeighbourSearch, AgreesWithAFullSearchWithinReach)
+{
+    // Entries packed into a small cube, so that lists overlap and distances tie often;
+    // some entries repeat another's colour.
+    Noise n{7u};
+    for (const std::size_t size : {1u, 3u, 40u, 256u}) {
+        std::vector<Pixel> palette;
+        for (std::size_t i = 0; i < size; ++i)
+            palette.push_back(rgb(100 + n.next(20), 100 + n.next(20), 100 + n.next(20)));
+        for (std::size_t i = 5; i < size; i += 7)
+            palette[i] = palette[i / 3];
+        std::vector<int> reach(size);
+        for (std::size_t i = 0; i < size; ++i)
+            reach[i] = int(i % 4) * 150;
+        const NeighbourSearch search(palette, reach);
+        for (int q = 0; q < 20000; ++q) {
+            const int r = 100 + n.next(30), g = 100 + n.next(30), b = 100 + n.next(30);
+            const int guess = int(std::size_t(q) % size);
+            int best = INT_MAX, want = -1;
+            for (std::size_t i = 0; i < palette.size(); ++i) {
+                const int dr = red(palette[i]) - r, dg = green(palette[i]) - g, db = blue(palette[i]) - b;
+                if (dr * dr + dg * dg + db * db < best) {
+                    best = dr * dr + dg * dg + db * db;
+                    want = int(i);
+                }
+            }
+            const Pixel p = palette[std::size_t(guess)];
+            const int guessSq = (red(p) - r) * (red(p) - r) + (green(p) - g) * (green(p) - g) + (blue(p) - b) * (blue(p) - b);
+            if (guessSq > reach[std::size_t(guess)]) {
+                ASSERT_EQ(search.nearest(r, g, b, guess), -1);
+                continue;
+            }
+            ASSERT_EQ(search.nearest(r, g, b, guess), want) << "palette of " << size << ", guess " << guess;
+            ASSERT_EQ(search.nearestWithin(r, g, b, guess, guessSq), want);
+        }
+    }
+}
+
 } // namespace
