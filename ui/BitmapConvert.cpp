@@ -1,6 +1,12 @@
 #include "ui/BitmapConvert.h"
 
+#include "sign/BmpReader.h"
 #include "sign/Errors.h"
+#include "sign/JpegReader.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QResource>
 
 #include <cstring>
 
@@ -32,8 +38,28 @@ sign::Bitmap toBitmap(const QImage& image)
 
 sign::Bitmap resourcePicture(const QString& name)
 {
-    QImage image(name);
+    // The stored bitmaps and the face sheet are decoded by our own readers, straight
+    // from the compiled-in bytes: no image plugin is loaded for them and no QImage copy
+    // is made on the way.
+    const QResource resource(name);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        const std::span<const std::uint8_t> bytes(resource.data(), std::size_t(resource.size()));
+        if (name.endsWith(QLatin1String(".bmp")))
+            return sign::decodeBmp(bytes);
+        if (name.endsWith(QLatin1String(".jpg")))
+            return sign::decodeJpegPicture(bytes);
+    }
+    return toBitmap(resourceImage(name));
+}
+
+QImage resourceImage(const QString& name)
+{
+    // The format is named after the suffix, so that Qt goes straight to its built-in
+    // reader instead of loading every image plugin to ask which one knows the file.
+    QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     if (image.isNull())
         throw sign::EInvalidGraphic(sign::InvalidBitmapText);
-    return toBitmap(image);
+    return image;
 }

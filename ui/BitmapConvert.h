@@ -11,3 +11,6 @@ sign::Bitmap toBitmap(const QImage& image);
 
 // A picture stored with the window (":/sheet.jpg", ":/glyphs/BB3.bmp", ...).
 sign::Bitmap resourcePicture(const QString& name);
+
+// A stored picture as Qt reads it, by the format its suffix names (":/icon/icon-32.png").
+QImage resourceImage(const QString& name);

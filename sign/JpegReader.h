@@ -1,0 +1,14 @@
+#pragma once
+#include "sign/Bitmap.h"
+
+#include <cstdint>
+#include <span>
+
+namespace sign {
+
+// Decodes a JPEG picture in memory with libjpeg's default decoding (accurate integer
+// transform, smooth upsampling), opaque RGB; grey pictures come out grey. Damaged or
+// truncated data, or data that is no JPEG: EInvalidGraphic.
+Bitmap decodeJpegPicture(std::span<const std::uint8_t> bytes);
+
+} // namespace sign
