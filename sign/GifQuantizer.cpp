@@ -20,7 +20,7 @@ namespace {
 constexpr int OctreeLevels = 5;
 constexpr int ManyColoursOctreeLevels = 4;
 constexpr std::size_t ManyColours = 4096;
-constexpr int RefinePasses = 3;
+constexpr int RefinePasses = 2;
 
 struct ColourCount {
     std::uint32_t rgb;
