@@ -2,10 +2,10 @@
 
 #include "sign/Errors.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
-#include <vector>
 
 namespace sign {
 
@@ -29,28 +29,26 @@ void warningIsFailure(j_common_ptr cinfo, int level)
         leaveDecoder(cinfo);
 }
 
+// libjpeg writes the rows straight into the picture: B, G, R, 0xFF bytes are a
+// 0xAARRGGBB pixel in memory.
+static_assert(std::endian::native == std::endian::little);
+
 // Only plain data lives in this frame: the error handler may longjmp out of any call.
 bool decompress(jpeg_decompress_struct& cinfo, JpegFailure& failure, std::span<const std::uint8_t> bytes,
-                Bitmap& picture, std::vector<JSAMPLE>& row)
+                Bitmap& picture)
 {
     if (setjmp(failure.jump))
         return false;
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = cinfo.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
-    const int width = int(cinfo.output_width);
-    const bool grey = cinfo.output_components == 1;
-    picture = Bitmap(width, int(cinfo.output_height));
-    row.resize(std::size_t(width) * std::size_t(cinfo.output_components));
+    const std::size_t width = cinfo.output_width;
+    picture = Bitmap(int(cinfo.output_width), int(cinfo.output_height));
     while (cinfo.output_scanline < cinfo.output_height) {
-        Pixel* out = picture.pixels.data() + std::size_t(cinfo.output_scanline) * std::size_t(width);
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(picture.pixels.data() + cinfo.output_scanline * width)};
         jpeg_read_scanlines(&cinfo, rows, 1);
-        const JSAMPLE* in = row.data();
-        for (int x = 0; x < width; ++x, in += grey ? 1 : 3)
-            out[x] = grey ? rgb(in[0], in[0], in[0]) : rgb(in[0], in[1], in[2]);
     }
     jpeg_finish_decompress(&cinfo);
     return true;
@@ -66,8 +64,7 @@ Bitmap decodeJpegPicture(std::span<const std::uint8_t> bytes)
     failure.manager.error_exit = leaveDecoder;
     failure.manager.emit_message = warningIsFailure;
     Bitmap picture;
-    std::vector<JSAMPLE> row;
-    const bool done = !bytes.empty() && decompress(cinfo, failure, bytes, picture, row);
+    const bool done = !bytes.empty() && decompress(cinfo, failure, bytes, picture);
     jpeg_destroy_decompress(&cinfo);
     if (!done)
         throw EInvalidGraphic(InvalidBitmapText);

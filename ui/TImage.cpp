@@ -5,9 +5,11 @@
 
 #include <QPainter>
 
-void TImage::setPicture(const sign::Bitmap& picture)
+#include <utility>
+
+void TImage::setPicture(sign::Bitmap picture)
 {
-    picture_ = picture;
+    picture_ = std::move(picture);
     prepare();
 }
 

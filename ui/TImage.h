@@ -11,7 +11,7 @@ class TImage : public TGraphicControl {
 public:
     explicit TImage(QWidget* parent) : TGraphicControl(parent) {}
 
-    void setPicture(const sign::Bitmap& picture);
+    void setPicture(sign::Bitmap picture);
     const sign::Bitmap& picture() const { return picture_; }
 
     void setCenter(bool center);
