@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <queue>
 
 namespace sign {
@@ -88,6 +89,7 @@ public:
         const int shift = 8 - levels_;
         std::vector<std::int32_t> boxIndex(std::size_t(1) << (3 * levels_), -1);
         std::vector<Gathered> boxes;
+        boxes.reserve(std::min(colours.size(), boxIndex.size()));
         boxOfColour_.reserve(colours.size());
         for (const ColourCount& c : colours) {
             const std::size_t key = (std::size_t(channelOf(c.rgb, 0) >> shift) << (2 * levels_))
@@ -464,16 +466,21 @@ IndexedPicture quantize(const Bitmap& picture)
     Refined refined = reducedPalette(colours, channels, MaxGifColours);
     out.palette = std::move(refined.palette);
     // Each pixel's search starts from the entry of its own colour. The inherited error
-    // moves the colour away from it: each entry's reach is taken twice as far as its
-    // farthest colour, and a colour pushed farther still goes to the boxes instead.
+    // moves the colour away from it: each entry's reach is widened to twice the squared
+    // distance of its farthest colour, and a colour pushed farther still goes to the
+    // boxes instead.
     Spread spread = spreadOf(channels, refined.entry, out.palette);
     for (int& reach : spread.reach)
-        reach *= 4;
+        reach *= 2;
     const NeighbourSearch fromGuess(out.palette, spread.reach);
-    NearestColour boxes(out.palette);
+    std::optional<NearestColour> boxes;
     out.indices = diffuse(picture, out.palette, [&](std::size_t at, int r, int g, int b) {
         const int k = fromGuess.nearest(r, g, b, refined.entry[colourOfPixel[at]]);
-        return k >= 0 ? k : boxes.find(r, g, b);
+        if (k >= 0)
+            return k;
+        if (!boxes)
+            boxes.emplace(out.palette);
+        return boxes->find(r, g, b);
     });
     return out;
 }

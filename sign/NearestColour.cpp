@@ -161,7 +161,7 @@ NeighbourSearch::NeighbourSearch(const std::vector<Pixel>& palette, const std::v
     // Each list gathers the entries within reach, looking only at those whose green
     // alone is near enough, then sorts them nearest first.
     std::array<Neighbour, 256> list;
-    neighbours_.reserve(n * 16);
+    neighbours_.reserve(n * 32);
     for (std::size_t j = 0; j < n; ++j) {
         first_[j] = std::uint32_t(neighbours_.size());
         const int limit = 4 * reachSq_[j];
