@@ -2,6 +2,7 @@
 
 #include "sign/Errors.h"
 #include "ui/BitmapConvert.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,16 +18,6 @@
 #include <QWindow>
 
 #include <cerrno>
-
-namespace {
-
-QColor toQColor(sign::TColor c)
-{
-    const sign::Pixel p = sign::toPixel(c);
-    return QColor(sign::red(p), sign::green(p), sign::blue(p));
-}
-
-} // namespace
 
 void QtPlatform::showErrorBox(const std::string& text)
 {
