@@ -106,8 +106,12 @@ public:
                 box.sum[i] += std::int64_t(channelOf(c.rgb, i)) * c.count;
         }
         boxColour_.reserve(boxes.size());
-        for (const Gathered& box : boxes)
+        boxMeans_.reserve(boxes.size());
+        for (const Gathered& box : boxes) {
             boxColour_.push_back(box.anyColour);
+            auto mean = [&](int i) { return std::uint32_t((2 * box.sum[std::size_t(i)] + box.count) / (2 * box.count)); };
+            boxMeans_.push_back({(mean(0) << 16) | (mean(1) << 8) | mean(2), box.count});
+        }
         nodes_.reserve(boxes.size() * 2 + 64);
         newNode(-1, 0);
         for (const Gathered& box : boxes)
@@ -162,8 +166,13 @@ public:
         return palette;
     }
 
-    // For each colour given to the constructor, the entry of leafMeans whose leaf holds it.
-    std::vector<std::uint8_t> entryOfColours() const
+    // The finest boxes that hold colours: the mean of each one's pixels, and their number.
+    const std::vector<ColourCount>& boxMeans() const { return boxMeans_; }
+    // For each colour given to the constructor, its place in boxMeans.
+    const std::vector<std::uint32_t>& boxOfColour() const { return boxOfColour_; }
+
+    // For each of boxMeans, the entry of leafMeans whose leaf holds it.
+    std::vector<std::uint8_t> entryOfBoxes() const
     {
         std::vector<std::uint8_t> entryOfBox(boxColour_.size());
         for (std::size_t i = 0; i < boxColour_.size(); ++i) {
@@ -175,17 +184,15 @@ public:
             }
             entryOfBox[i] = entryOfNode_[std::size_t(n)];
         }
-        std::vector<std::uint8_t> entries(boxOfColour_.size());
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            entries[i] = entryOfBox[boxOfColour_[i]];
-        return entries;
+        return entryOfBox;
     }
 
 private:
     int levels_;
     std::vector<OctreeNode> nodes_;
     std::vector<std::uint8_t> entryOfNode_; // filled by leafMeans
-    std::vector<std::uint32_t> boxColour_;  // a colour of each leaf box
+    std::vector<std::uint32_t> boxColour_;  // a colour of each finest box that holds colours
+    std::vector<ColourCount> boxMeans_;
     std::vector<std::uint32_t> boxOfColour_;
     int leaves_ = 0;
 
@@ -330,9 +337,9 @@ struct Refined {
 // neighbours, so no pass makes the palette worse. Entries left without pixels, and
 // slots the octree left free, take the colours that are served worst.
 Refined refine(std::vector<Pixel> palette, const Channels& colours, std::vector<std::uint8_t> entry,
-               std::size_t maxColours)
+               std::size_t maxColours, int passes)
 {
-    for (int pass = 0; pass < RefinePasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         Spread spread = spreadOf(colours, entry, palette);
         const NeighbourSearch search(palette, spread.reach);
         std::vector<std::array<std::int64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
@@ -379,7 +386,21 @@ Refined reducedPalette(const std::vector<ColourCount>& colours, const Channels& 
     Octree tree(colours, colours.size() > ManyColours ? ManyColoursOctreeLevels : OctreeLevels);
     tree.reduceTo(maxColours);
     std::vector<Pixel> palette = tree.leafMeans();
-    return refine(std::move(palette), channels, tree.entryOfColours(), std::size_t(maxColours));
+    std::vector<std::uint8_t> entryOfBox = tree.entryOfBoxes();
+    int passes = RefinePasses;
+    if (tree.boxMeans().size() > 4 * std::size_t(maxColours)) {
+        // Far more boxes than entries: the first pass goes over the boxes' means, a
+        // fraction of the colours, and places the entries nearly as well.
+        Refined coarse = refine(std::move(palette), Channels(tree.boxMeans()), std::move(entryOfBox),
+                                std::size_t(maxColours), 1);
+        palette = std::move(coarse.palette);
+        entryOfBox = std::move(coarse.entry);
+        --passes;
+    }
+    std::vector<std::uint8_t> entry(colours.size());
+    for (std::size_t i = 0; i < entry.size(); ++i)
+        entry[i] = entryOfBox[tree.boxOfColour()[i]];
+    return refine(std::move(palette), channels, std::move(entry), std::size_t(maxColours), passes);
 }
 
 std::vector<Pixel> paletteFor(const std::vector<ColourCount>& colours, int maxColours)
