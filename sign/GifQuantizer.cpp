@@ -331,8 +331,9 @@ struct Refined {
     std::vector<std::uint8_t> entry; // per colour: the entry it went to in the last pass
 };
 
-// k-means over the distinct colours: every colour goes to its nearest entry, and the
-// entries move to the means of their pixels. The search starts from the entry that
+// k-means over colours and their pixel counts (the distinct colours, or the means of
+// boxes of them): every colour goes to its nearest entry, and the entries move to the
+// means of their pixels. The search starts from the entry that
 // held the colour before: the nearest entry is found exactly among that entry's
 // neighbours, so no pass makes the palette worse. Entries left without pixels, and
 // slots the octree left free, take the colours that are served worst.

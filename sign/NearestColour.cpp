@@ -27,18 +27,20 @@ inline int farSq(int v, int lo, int hi)
     return d * d;
 }
 
-// Per level, the squared distance along one channel from a value v to the nearest and
-// to the farthest end of a box side [lo, lo + side - 1], indexed by v - lo + 255.
+// Per level of the boxes, the squared distance along one channel from a value v to the
+// nearest and to the farthest end of a box side [lo, lo + side - 1], indexed by
+// v - lo + 255.
+constexpr int TableLevels = 5; // as NearestColour::Levels
 struct ChannelTables {
-    int nearSq[5][511];
-    int farSq[5][511];
+    int nearSq[TableLevels][511];
+    int farSq[TableLevels][511];
 };
 
 const ChannelTables& channelTables()
 {
     static const ChannelTables tables = [] {
         ChannelTables t{};
-        for (int level = 0; level < 5; ++level) {
+        for (int level = 0; level < TableLevels; ++level) {
             const int hi = (256 >> level) - 1;
             for (int v = -255; v <= 255; ++v) {
                 t.nearSq[level][v + 255] = nearSq(v, 0, hi);
@@ -55,6 +57,7 @@ const ChannelTables& channelTables()
 NearestColour::NearestColour(const std::vector<Pixel>& palette)
     : cachedColour_(CacheSize, NoColour), cachedIndex_(CacheSize, 0)
 {
+    static_assert(Levels == TableLevels);
     const std::size_t n = std::min<std::size_t>(palette.size(), 256);
     for (int level = 0; level < Levels; ++level)
         boxes_[std::size_t(level)].resize(std::size_t(1) << (3 * level));

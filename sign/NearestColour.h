@@ -67,7 +67,6 @@ public:
             return guess;
         return scan(r, g, b, guess, guessSq);
     }
-    int reachSq(int entry) const { return reachSq_[std::size_t(entry)]; }
 
 private:
     int scan(int r, int g, int b, int guess, int guessSq) const;
