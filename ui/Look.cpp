@@ -26,10 +26,10 @@ QFont pixelFont(const char* family, int pixels, bool bold, bool italic = false)
 
 } // namespace
 
-QFont msSansSerif(bool bold) { return pixelFont("Liberation Sans", 11, bold); }
-QFont tahoma() { return pixelFont("Liberation Sans", 11, false); }
-QFont arialBlack() { return pixelFont("DejaVu Sans", 13, true); }
-QFont bannerFont() { return pixelFont("Liberation Serif", 13, true, true); }
+QFont msSansSerif(bool bold) { return pixelFont(VeskSans, 11, bold); }
+QFont tahoma() { return pixelFont(VeskSans, 11, false); }
+QFont arialBlack() { return pixelFont(VeskHeavy, 13, true); }
+QFont bannerFont() { return pixelFont(VeskSerif, 13, true, true); }
 
 QColor toQColor(sign::TColor color)
 {
@@ -40,8 +40,8 @@ QColor toQColor(sign::TColor color)
 void installLook(QApplication& app)
 {
     initResources();
-    for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
-                             ":/fonts/LiberationSerif-BoldItalic.ttf", ":/fonts/DejaVuSans-Bold.ttf"})
+    for (const char* file : {":/fonts/VeskSans-Regular.ttf", ":/fonts/VeskSans-Bold.ttf",
+                             ":/fonts/VeskSerif-BoldItalic.ttf", ":/fonts/VeskHeavy-Bold.ttf"})
     {
         // Stored uncompressed, so the font engine reads them in place, without a copy.
         const QResource font(QString::fromLatin1(file));

@@ -11,12 +11,20 @@ class QApplication;
 // is built; the fonts and pictures come from the resources compiled into the program.
 void installLook(QApplication& app);
 
+// The families of the fonts we ship (assets/fonts, made by tools/subset-fonts.sh). The
+// names are ours alone, so no font of the machine can ever take their place.
+inline constexpr char VeskSans[] = "Vesk Sans";    // regular and bold
+inline constexpr char VeskSerif[] = "Vesk Serif";  // bold italic
+inline constexpr char VeskHeavy[] = "Vesk Heavy";  // bold
+
 // The window's font families, each mapped to a font we ship, at the pixel heights the
-// layout gives (a height of -11 is an 11-pixel character height).
-QFont msSansSerif(bool bold);  // "MS Sans Serif" -11
-QFont tahoma();                // "Tahoma" -11, the window font
-QFont arialBlack();            // "Arial Black" -13
-QFont bannerFont();            // the banner's bold italic display font, 10 pt
+// layout gives (a height of -11 is an 11-pixel character height). The fonts hold
+// Latin-1 and the Windows-1252 extras; Qt draws any other character a user types from
+// the machine's fonts.
+QFont msSansSerif(bool bold);  // "MS Sans Serif" -11: Vesk Sans
+QFont tahoma();                // "Tahoma" -11, the window font: Vesk Sans
+QFont arialBlack();            // "Arial Black" -13: Vesk Heavy
+QFont bannerFont();            // the banner's bold italic display font, 10 pt: Vesk Serif
 
 // The window font's text height as the layout was made with it; the format choice
 // places its buttons by it.

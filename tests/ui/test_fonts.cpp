@@ -1,0 +1,95 @@
+// The window's fonts are the ones compiled into the program, under family names of our
+// own: a machine that has fonts of its own, the originals of ours among them, never
+// changes how the window writes.
+#include "WindowFixture.h"
+
+#include "ui/Look.h"
+#include "ui/TEdit.h"
+#include "ui/TLabel.h"
+#include "ui/TPanel.h"
+#include "ui/TSpeedButton.h"
+
+#include <QFontInfo>
+#include <QRawFont>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowFont {
+    const char* role;
+    QFont font;
+    std::string family;
+    std::string style;  // the style of the font file that draws it: no made-up bold or slant
+    int pixels;
+};
+
+std::vector<WindowFont> windowFonts()
+{
+    return {
+        {"MS Sans Serif", msSansSerif(false), "Vesk Sans", "Regular", 11},
+        {"MS Sans Serif bold", msSansSerif(true), "Vesk Sans", "Bold", 11},
+        {"Tahoma", tahoma(), "Vesk Sans", "Regular", 11},
+        {"Arial Black", arialBlack(), "Vesk Heavy", "Bold", 13},
+        {"banner", bannerFont(), "Vesk Serif", "Bold Italic", 13},
+    };
+}
+
+// What the window can show: Latin-1 and the characters Windows-1252 adds.
+QString windowCharacters()
+{
+    QString text;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || c >= 0xA0)
+            text += QChar(c);
+    text += QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    return text;
+}
+
+void expectOurs(const QFont& font, const WindowFont& expected)
+{
+    SCOPED_TRACE(expected.role);
+    const QFontInfo info(font);
+    EXPECT_EQ(info.family().toStdString(), expected.family);
+    EXPECT_TRUE(info.exactMatch());
+    EXPECT_EQ(info.pixelSize(), expected.pixels);
+    const QRawFont raw = QRawFont::fromFont(font);
+    EXPECT_EQ(raw.familyName().toStdString(), expected.family);
+    EXPECT_EQ(raw.styleName().toStdString(), expected.style);
+}
+
+} // namespace
+
+TEST(WindowFonts, EachIsOneOfOursDrawnByItsOwnFile)
+{
+    for (const WindowFont& expected : windowFonts())
+        expectOurs(expected.font, expected);
+}
+
+TEST(WindowFonts, HoldEveryCharacterTheWindowCanShow)
+{
+    const QString characters = windowCharacters();
+    ASSERT_EQ(characters.size(), 191 + 27);
+    for (const WindowFont& expected : windowFonts()) {
+        const QRawFont raw = QRawFont::fromFont(expected.font);
+        ASSERT_TRUE(raw.isValid()) << expected.role;
+        QString missing;
+        for (QChar c : characters)
+            if (!raw.supportsCharacter(c))
+                missing += c;
+        EXPECT_TRUE(missing.isEmpty()) << expected.role << " lacks " << missing.toStdString();
+    }
+}
+
+TEST_F(WindowTest, ControlsWriteWithOurFonts)
+{
+    createWindow();
+    const std::vector<WindowFont> fonts = windowFonts();
+    expectOurs(form->Edit1->font(), fonts[0]);
+    expectOurs(form->Label1->font(), fonts[1]);
+    expectOurs(form->PanQ->font(), fonts[2]);
+    expectOurs(form->font(), fonts[2]);
+    expectOurs(form->BRaz->font(), fonts[3]);
+    expectOurs(form->Label13->font(), fonts[4]);
+}
