@@ -67,7 +67,7 @@ for entry in "${fonts[@]}"; do
   # Hinting, every layout feature, the old kern table, all names (the licence and
   # trademark entries among them) and the .notdef outline are kept; the font's own
   # bounds and average width are not recomputed, so its metrics stay those of the
-  # original.
+  # original. FFTM, FontForge's build stamp, goes: the subsetter cannot cut it.
   "$python" -m fontTools.subset "$source" --output-file="$tmp/$file" \
     --unicodes="$unicodes" --layout-features='*' --legacy-kern \
     --name-IDs='*' --name-languages='*' --notdef-outline --drop-tables+=FFTM
