@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QResource>
 #include <QStyleFactory>
 
@@ -23,6 +24,21 @@ QFont pixelFont(const char* family, int pixels, bool bold, bool italic = false)
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
     return font;
 }
+
+// Fusion, with text-only push buttons in the boxes and the colour dialog: the desktop
+// theme would otherwise put its own icons on "OK" and "Annuler".
+class WindowStyle : public QProxyStyle {
+public:
+    WindowStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -52,7 +68,7 @@ void installLook(QApplication& app)
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
 
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new WindowStyle);
 
     const QColor face = toQColor(sign::clBtnFace);
     const QColor text = toQColor(sign::clWindowText);
