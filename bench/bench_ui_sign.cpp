@@ -20,7 +20,8 @@ struct Window {
     {
         form.show();
         form.activateWindow();
-        QTest::qWaitForWindowExposed(&form);
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("the window was never shown");
         QTRY_VERIFY(form.activated());
         QCoreApplication::processEvents();
     }

@@ -37,9 +37,10 @@ TEST_F(WindowTest, EachColourButtonSetsItsColourOnOkAndTheResetValueOnCancel)
         QTest::mouseClick(button, Qt::LeftButton);
         auto wrong = signMismatches(render(), composedPanel(c.look(Green)), c.writing);
         EXPECT_TRUE(wrong.empty()) << wrong.front();
-        if (c.writing == Green)
+        if (c.writing == Green) {
             for (TLabel* line : {form->Pancarte1, form->Pancarte2, form->Pancarte3})
                 EXPECT_EQ(line->fontColor(), Green);
+        }
 
         // Cancel: the reset value, not the colour before; for every button that is the
         // sign as the reset leaves it.

@@ -82,8 +82,9 @@ TEST_F(WindowTest, CloseAreaCoversTheHiddenButtonAndShowsAWhiteCross)
             // The cross: the glyph's x 19-26, y 7-13, placed one pixel into the button
             // and centred in height.
             const bool inCross = x >= 670 && x <= 677 && y >= 10 && y <= 16;
-            if (!inCross)
+            if (!inCross) {
                 EXPECT_EQ(p, CloseArea) << x << "," << y;
+            }
         }
     EXPECT_TRUE(contains(image, 670, 10, 8, 7, White));
     // What a press or a hint there reaches.
