@@ -10,6 +10,8 @@ e2e_start_app
 [ "$(xdotool getwindowname "$APP_WINDOW")" = "$TITLE" ] || e2e_fail "caption $(xdotool getwindowname "$APP_WINDOW")"
 
 shot=$(e2e_window_shot start)
+# The program's own title bar, in the window colour between the banner and the move button.
+[ "$(e2e_pixel "$shot" 400 12)" = "82,104,118" ] || e2e_fail "title bar is $(e2e_pixel "$shot" 400 12)"
 # The reset of the first activation: face 20, white board, button-face background,
 # the third line and its edit box shown, the lines still "---".
 e2e_face_shows "$shot" "$WORK/Faces/20.bmp" || e2e_fail "the sign does not show face 20"
