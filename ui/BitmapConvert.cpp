@@ -3,11 +3,13 @@
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
 #include "sign/JpegReader.h"
+#include "sign/TransparentDraw.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 
 QImage toQImage(const sign::Bitmap& picture)
@@ -19,6 +21,36 @@ QImage toQImage(const sign::Bitmap& picture)
         std::memcpy(image.scanLine(y), &picture.pixels[std::size_t(y) * std::size_t(picture.width)],
                     std::size_t(picture.width) * sizeof(sign::Pixel));
     return image;
+}
+
+QImage toTransparentImage(const sign::Bitmap& picture)
+{
+    if (picture.empty())
+        return {};
+    // Premultiplied: a left-out pixel is all zero, every other one is opaque.
+    const sign::Pixel key = sign::transparentColor(picture);
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height; ++y) {
+        const sign::Pixel* from = &picture.pixels[std::size_t(y) * std::size_t(picture.width)];
+        auto* to = reinterpret_cast<sign::Pixel*>(image.scanLine(y));
+        for (int x = 0; x < picture.width; ++x) {
+            const sign::Pixel p = from[x] | 0xFF000000u;
+            to[x] = p == key ? 0u : p;
+        }
+    }
+    return image;
+}
+
+QImage toOpaqueImage(const sign::Bitmap& picture)
+{
+    if (picture.empty())
+        return {};
+    const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](sign::Pixel p) { return p >= 0xFF000000u; });
+    if (!opaque)
+        return toQImage(picture);
+    return QImage(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                  QImage::Format_RGB32);
 }
 
 sign::Bitmap toBitmap(const QImage& image)

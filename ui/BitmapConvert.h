@@ -9,6 +9,14 @@
 QImage toQImage(const sign::Bitmap& picture);
 sign::Bitmap toBitmap(const QImage& image);
 
+// The picture ready for painting, in a format that Qt draws as it is (a picture in plain
+// 0xAARRGGBB would be converted, copy and all, on every paint). Drawn transparently,
+// every pixel of its key colour is left out (the rule of sign::withKeyTransparent).
+QImage toTransparentImage(const sign::Bitmap& picture);
+// Without transparency: a view of the picture's own pixels when all are opaque (the
+// picture must outlive it), a converted copy otherwise.
+QImage toOpaqueImage(const sign::Bitmap& picture);
+
 // A picture stored with the window (":/sheet.jpg", ":/glyphs/BB3.bmp", ...).
 sign::Bitmap resourcePicture(const QString& name);
 

@@ -33,16 +33,8 @@ void TImage::setAutoSize(bool autoSize)
 
 void TImage::prepare()
 {
-    // Alpha is 0 or 255 after the key rule, so painting with alpha blending is exact. An
-    // opaque picture is drawn straight from its own pixels (the face sheet is large).
-    if (transparent_) {
-        drawn_ = toQImage(sign::withKeyTransparent(picture_));
-    } else if (!picture_.empty()) {
-        drawn_ = QImage(reinterpret_cast<const uchar*>(picture_.pixels.data()), picture_.width, picture_.height,
-                        QImage::Format_ARGB32);
-    } else {
-        drawn_ = QImage();
-    }
+    // An opaque picture is drawn straight from its own pixels (the face sheet is large).
+    drawn_ = transparent_ ? toTransparentImage(picture_) : toOpaqueImage(picture_);
     if (autoSize_ && !picture_.empty())
         resize(picture_.width, picture_.height);
     update();

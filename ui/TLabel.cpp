@@ -97,8 +97,9 @@ void TLabel::paintEvent(QPaintEvent*)
     // A pixel covered to 96/255 or more is ink; the writing stays bold and keeps its
     // exact colour.
     constexpr int InkThreshold = 96;
+    // Premultiplied, the format that painting takes as it is: uncovered pixels stay zero.
     const QRgb ink = toQColor(fontColor_).rgb() | 0xFF000000u;
-    QImage writing(size(), QImage::Format_ARGB32);
+    QImage writing(size(), QImage::Format_ARGB32_Premultiplied);
     writing.fill(Qt::transparent);
     for (int y = 0; y < coverage.height(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));

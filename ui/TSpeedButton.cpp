@@ -1,6 +1,5 @@
 #include "ui/TSpeedButton.h"
 
-#include "sign/TransparentDraw.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
 
@@ -23,7 +22,7 @@ void TSpeedButton::setCaption(const QString& caption)
 
 void TSpeedButton::setGlyph(const sign::Bitmap& glyph)
 {
-    glyph_ = toQImage(sign::withKeyTransparent(glyph));
+    glyph_ = toTransparentImage(glyph);
     update();
 }
 
