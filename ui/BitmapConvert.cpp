@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -84,10 +86,31 @@ sign::Bitmap resourcePicture(const QString& name)
     return toBitmap(resourceImage(name));
 }
 
+QImage resourceIcon(const QString& name)
+{
+    // libpng straight from the compiled-in bytes: Qt's reader would first look through
+    // the metadata of every image plugin for one that claims the format.
+    const QResource resource(name);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory(&png, resource.data(), std::size_t(resource.size()))) {
+            // 8-bit BGRA with straight alpha, which is 0xAARRGGBB in memory.
+            png.format = PNG_FORMAT_BGRA;
+            QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
+            if (!image.isNull()
+                && png_image_finish_read(&png, nullptr, image.bits(), int(image.bytesPerLine()), nullptr))
+                return image;
+            png_image_free(&png);
+        }
+    }
+    return resourceImage(name).convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage resourceImage(const QString& name)
 {
-    // The format is named after the suffix, so that Qt goes straight to its built-in
-    // reader instead of loading every image plugin to ask which one knows the file.
+    // The format is named after the suffix, so that Qt takes its built-in reader without
+    // asking every image plugin to recognise the file.
     QImageReader reader(name, QFileInfo(name).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();

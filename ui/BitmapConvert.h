@@ -20,5 +20,8 @@ QImage toOpaqueImage(const sign::Bitmap& picture);
 // A picture stored with the window (":/sheet.jpg", ":/glyphs/BB3.bmp", ...).
 sign::Bitmap resourcePicture(const QString& name);
 
+// A stored PNG picture with its transparency, as 0xAARRGGBB (the window's icon).
+QImage resourceIcon(const QString& name);
+
 // A stored picture as Qt reads it, by the format its suffix names (":/icon/icon-32.png").
 QImage resourceImage(const QString& name);

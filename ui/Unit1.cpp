@@ -74,7 +74,7 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
       readFace_(sign::readBmpFile)
 {
     setWindowTitle(QString::fromUtf8(FormCaption));
-    setWindowIcon(QIcon(QPixmap::fromImage(resourceImage(QStringLiteral(":/icon/icon-32.png")))));
+    setWindowIcon(QIcon(QPixmap::fromImage(resourceIcon(QStringLiteral(":/icon/icon-32.png")))));
     setFont(tahoma());
     setFixedSize(705, 505);
     move(0, 0);
