@@ -29,7 +29,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == form_ && event->type() == QEvent::Paint && form_->activated() && !done_) {
+        if (watched != form_)
+            return false;
+        if (event->type() == QEvent::WindowActivate && !activationSeen_) {
+            activationSeen_ = true;
+            stage("first activation");
+        }
+        if (event->type() == QEvent::Paint && !form_->activated() && !earlyPaintSeen_) {
+            earlyPaintSeen_ = true;
+            stage("painted before the first activation");
+        }
+        if (event->type() == QEvent::Paint && form_->activated() && !done_) {
             done_ = true;
             QTimer::singleShot(0, qApp, [] {
                 stage("painted after the first activation");
@@ -42,6 +52,8 @@ protected:
 private:
     TForm1* form_;
     bool done_ = false;
+    bool activationSeen_ = false;
+    bool earlyPaintSeen_ = false;
 };
 
 } // namespace
