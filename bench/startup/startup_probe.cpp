@@ -37,7 +37,7 @@ protected:
         }
         if (event->type() == QEvent::Paint && !form_->activated() && !earlyPaintSeen_) {
             earlyPaintSeen_ = true;
-            stage("painted before the first activation");
+            stage("first paint starts, before the first activation");
         }
         if (event->type() == QEvent::Paint && form_->activated() && !done_) {
             done_ = true;
