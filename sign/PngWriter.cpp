@@ -1,6 +1,7 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 
+#include <bit>
 #include <csetjmp>
 #include <png.h>
 #include <zlib.h>
@@ -49,20 +50,12 @@ void setCompression(png_structp png)
     png_set_compression_buffer_size(png, IdatChunkLimit);
 }
 
-std::vector<png_byte> rgbRows(const Bitmap& picture)
-{
-    std::vector<png_byte> rows(std::size_t(picture.width) * std::size_t(picture.height) * 3);
-    std::size_t i = 0;
-    for (const Pixel p : picture.pixels) {
-        rows[i++] = png_byte(red(p));
-        rows[i++] = png_byte(green(p));
-        rows[i++] = png_byte(blue(p));
-    }
-    return rows;
-}
+// libpng reads the picture's own rows: a 0xAARRGGBB pixel is B, G, R, A in memory,
+// and libpng swaps the first three and leaves out the fourth before filtering.
+static_assert(std::endian::native == std::endian::little);
 
 // Only plain data lives in this frame: png_longjmp may leave it at any libpng call.
-bool writePng(png_structp png, png_infop info, const Bitmap& picture, png_byte* rows)
+bool writePng(png_structp png, png_infop info, const Bitmap& picture)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -71,9 +64,10 @@ bool writePng(png_structp png, png_infop info, const Bitmap& picture, png_byte* 
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    const std::size_t stride = std::size_t(picture.width) * 3;
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
     for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, rows + std::size_t(y) * stride);
+        png_write_row(png, reinterpret_cast<png_const_bytep>(&picture.pixels[std::size_t(y) * std::size_t(picture.width)]));
     png_write_end(png, nullptr);
     return true;
 }
@@ -83,7 +77,6 @@ bool writePng(png_structp png, png_infop info, const Bitmap& picture, png_byte* 
 std::vector<std::uint8_t> encodePng(const Bitmap& picture)
 {
     std::vector<std::uint8_t> out;
-    std::vector<png_byte> rows = rgbRows(picture);
     PngSink sink{&out, {}};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, keepMessage, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -92,7 +85,7 @@ std::vector<std::uint8_t> encodePng(const Bitmap& picture)
         throw Exception("libpng: mémoire insuffisante");
     }
     png_set_write_fn(png, &sink, appendBytes, flushNothing);
-    const bool written = writePng(png, info, picture, rows.data());
+    const bool written = writePng(png, info, picture);
     png_destroy_write_struct(&png, &info);
     if (!written)
         throw Exception(std::string("libpng: ") + sink.message);
