@@ -1,6 +1,7 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -27,31 +28,23 @@ void leaveEncoder(j_common_ptr cinfo)
     std::longjmp(failure->jump, 1);
 }
 
-std::vector<JSAMPLE> rgbRows(const Bitmap& picture)
-{
-    std::vector<JSAMPLE> rows(std::size_t(picture.width) * std::size_t(picture.height) * 3);
-    std::size_t i = 0;
-    for (const Pixel p : picture.pixels) {
-        rows[i++] = JSAMPLE(red(p));
-        rows[i++] = JSAMPLE(green(p));
-        rows[i++] = JSAMPLE(blue(p));
-    }
-    return rows;
-}
+// libjpeg reads the picture's own rows: a 0xAARRGGBB pixel is B, G, R, A in memory,
+// which it takes as B, G, R and a byte it ignores.
+static_assert(std::endian::native == std::endian::little);
 
 void setParameters(jpeg_compress_struct& cinfo, const Bitmap& picture)
 {
     cinfo.image_width = JDIMENSION(picture.width);
     cinfo.image_height = JDIMENSION(picture.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, Quality, TRUE);
 }
 
 // Only plain data lives in this frame: the error handler may longjmp out of any call.
 bool compress(jpeg_compress_struct& cinfo, JpegFailure& failure, const Bitmap& picture,
-              JSAMPLE* rows, unsigned char** buffer, unsigned long* size)
+              unsigned char** buffer, unsigned long* size)
 {
     if (setjmp(failure.jump))
         return false;
@@ -59,9 +52,10 @@ bool compress(jpeg_compress_struct& cinfo, JpegFailure& failure, const Bitmap& p
     jpeg_mem_dest(&cinfo, buffer, size);
     setParameters(cinfo, picture);
     jpeg_start_compress(&cinfo, TRUE);
-    const std::size_t stride = std::size_t(picture.width) * 3;
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = rows + std::size_t(cinfo.next_scanline) * stride;
+        // libjpeg only reads the rows it is given, whatever its signature says.
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<Pixel*>(&picture.pixels[std::size_t(cinfo.next_scanline) * std::size_t(picture.width)]));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -72,14 +66,13 @@ bool compress(jpeg_compress_struct& cinfo, JpegFailure& failure, const Bitmap& p
 
 std::vector<std::uint8_t> encodeJpeg(const Bitmap& picture)
 {
-    std::vector<JSAMPLE> rows = rgbRows(picture);
     jpeg_compress_struct cinfo{};
     JpegFailure failure{};
     cinfo.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = leaveEncoder;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool written = compress(cinfo, failure, picture, rows.data(), &buffer, &size);
+    const bool written = compress(cinfo, failure, picture, &buffer, &size);
     jpeg_destroy_compress(&cinfo);
     std::vector<std::uint8_t> out;
     if (written)
