@@ -1,32 +1,21 @@
 #include "sign/JpegReader.h"
 
 #include "sign/Errors.h"
+#include "sign/JpegFailure.h"
 
 #include <bit>
 #include <csetjmp>
-#include <cstdio>
 #include <jpeglib.h>
 
 namespace sign {
 
 namespace {
 
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-// libjpeg's own error_exit ends the process; leave the decoder instead.
-void leaveDecoder(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
-}
-
 // A damaged stream is a failure, not a picture with grey rows.
 void warningIsFailure(j_common_ptr cinfo, int level)
 {
     if (level < 0)
-        leaveDecoder(cinfo);
+        leaveLibjpeg(cinfo);
 }
 
 // libjpeg writes the rows straight into the picture: B, G, R, 0xFF bytes are a
@@ -60,8 +49,7 @@ Bitmap decodeJpegPicture(std::span<const std::uint8_t> bytes)
 {
     jpeg_decompress_struct cinfo{};
     JpegFailure failure{};
-    cinfo.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = leaveDecoder;
+    cinfo.err = jpegErrorManager(failure);
     failure.manager.emit_message = warningIsFailure;
     Bitmap picture;
     const bool done = !bytes.empty() && decompress(cinfo, failure, bytes, picture);

@@ -1,9 +1,9 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
+#include "sign/JpegFailure.h"
 
 #include <bit>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
 
@@ -13,20 +13,6 @@ namespace sign {
 namespace {
 
 constexpr int Quality = 90;
-
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-// libjpeg's own error_exit ends the process; leave the encoder instead.
-void leaveEncoder(j_common_ptr cinfo)
-{
-    auto* failure = reinterpret_cast<JpegFailure*>(cinfo->err);
-    cinfo->err->format_message(cinfo, failure->message);
-    std::longjmp(failure->jump, 1);
-}
 
 // libjpeg reads the picture's own rows: a 0xAARRGGBB pixel is B, G, R, A in memory,
 // which it takes as B, G, R and a byte it ignores.
@@ -68,8 +54,7 @@ std::vector<std::uint8_t> encodeJpeg(const Bitmap& picture)
 {
     jpeg_compress_struct cinfo{};
     JpegFailure failure{};
-    cinfo.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = leaveEncoder;
+    cinfo.err = jpegErrorManager(failure);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     const bool written = compress(cinfo, failure, picture, &buffer, &size);
