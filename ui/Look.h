@@ -5,6 +5,8 @@
 #include "sign/Color.h"
 
 class QApplication;
+class QPainter;
+class QRect;
 
 // The window looks the same on every machine: the style, the system colours and the
 // fonts are the program's own, never the desktop theme's. Call once, before the window
@@ -36,3 +38,7 @@ QColor toQColor(sign::TColor color);
 // The one-pixel bevel colours of raised panels and flat buttons.
 inline const QColor BevelHighlight(255, 255, 255);
 inline const QColor BevelShadow(160, 160, 160);
+
+// A one-pixel bevel on the edges of `r`: top and left in `topLeft`, bottom and right in
+// `bottomRight` (raised: highlight then shadow; pressed: the other way round).
+void drawBevel(QPainter& painter, const QRect& r, const QColor& topLeft, const QColor& bottomRight);

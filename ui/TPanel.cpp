@@ -27,12 +27,8 @@ void TPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect r = rect();
     painter.fillRect(r, toQColor(color_));
-    if (bevel_ == bvRaised && r.width() > 1 && r.height() > 1) {
-        painter.fillRect(QRect(0, 0, r.width(), 1), BevelHighlight);
-        painter.fillRect(QRect(0, 0, 1, r.height()), BevelHighlight);
-        painter.fillRect(QRect(0, r.height() - 1, r.width(), 1), BevelShadow);
-        painter.fillRect(QRect(r.width() - 1, 0, 1, r.height()), BevelShadow);
-    }
+    if (bevel_ == bvRaised && r.width() > 1 && r.height() > 1)
+        drawBevel(painter, r, BevelHighlight, BevelShadow);
 }
 
 void TPanel::mousePressEvent(QMouseEvent* event)

@@ -65,14 +65,10 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     const bool pressed = down_ && pointerIn_;
     const QRect r = rect();
     if (flat_) {
-        if (pressed || pointerIn_) {
-            const QColor topLeft = pressed ? BevelShadow : BevelHighlight;
-            const QColor bottomRight = pressed ? BevelHighlight : BevelShadow;
-            painter.fillRect(QRect(0, 0, r.width(), 1), topLeft);
-            painter.fillRect(QRect(0, 0, 1, r.height()), topLeft);
-            painter.fillRect(QRect(0, r.height() - 1, r.width(), 1), bottomRight);
-            painter.fillRect(QRect(r.width() - 1, 0, 1, r.height()), bottomRight);
-        }
+        if (pressed)
+            drawBevel(painter, r, BevelShadow, BevelHighlight);
+        else if (pointerIn_)
+            drawBevel(painter, r, BevelHighlight, BevelShadow);
     } else {
         QStyleOptionButton option;
         option.initFrom(this);
