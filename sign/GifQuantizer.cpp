@@ -121,8 +121,7 @@ Refined refine(std::vector<Pixel> palette, const Channels& colours, std::vector<
         for (std::size_t k = 0; k < next.size(); ++k) {
             if (k < sums.size() && sums[k][3] > 0) {
                 const auto& s = sums[k];
-                auto mean = [&](int c) { return int((2 * s[std::size_t(c)] + s[3]) / (2 * s[3])); };
-                next[k] = rgb(mean(0), mean(1), mean(2));
+                next[k] = rgb(roundedMean(s[0], s[3]), roundedMean(s[1], s[3]), roundedMean(s[2], s[3]));
             } else {
                 empty.push_back(k);
             }

@@ -37,6 +37,17 @@ std::vector<ColourCount> countColours(const Bitmap& picture, std::vector<std::ui
     return colours;
 }
 
+namespace {
+
+// Which of a node's eight children holds a colour: bit `bit` of its red, green and
+// blue (7 at the root, one less on each level down).
+int octantOf(std::uint32_t rgb, int bit)
+{
+    return int(((rgb >> (bit + 14)) & 4) | ((rgb >> (bit + 7)) & 2) | ((rgb >> bit) & 1));
+}
+
+} // namespace
+
 struct OctreeNode {
     std::array<std::int32_t, 8> child;
     std::int32_t parent;
@@ -80,7 +91,7 @@ Octree::Octree(const std::vector<ColourCount>& colours, int levels) : levels_(le
     boxMeans_.reserve(boxes.size());
     for (const Gathered& box : boxes) {
         boxColour_.push_back(box.anyColour);
-        auto mean = [&](int i) { return std::uint32_t((2 * box.sum[std::size_t(i)] + box.count) / (2 * box.count)); };
+        auto mean = [&](int i) { return std::uint32_t(roundedMean(box.sum[std::size_t(i)], box.count)); };
         boxMeans_.push_back({(mean(0) << 16) | (mean(1) << 8) | mean(2), box.count});
     }
     nodes_.reserve(boxes.size() * 2 + 64);
@@ -141,10 +152,8 @@ std::vector<std::uint8_t> Octree::entryOfBoxes() const
     for (std::size_t i = 0; i < boxColour_.size(); ++i) {
         const std::uint32_t rgb = boxColour_[i];
         std::int32_t n = 0;
-        for (int bit = 7; !nodes_[n].leaf; --bit) {
-            const int octant = int(((rgb >> (bit + 14)) & 4) | ((rgb >> (bit + 7)) & 2) | ((rgb >> bit) & 1));
-            n = nodes_[n].child[std::size_t(octant)];
-        }
+        for (int bit = 7; !nodes_[n].leaf; --bit)
+            n = nodes_[n].child[std::size_t(octantOf(rgb, bit))];
         entryOfBox[i] = entryOfNode_[std::size_t(n)];
     }
     return entryOfBox;
@@ -165,7 +174,6 @@ std::int32_t Octree::newNode(std::int32_t parent, int depth)
 
 void Octree::insert(const Gathered& box)
 {
-    const int rgb[3] = {channelOf(box.anyColour, 0), channelOf(box.anyColour, 1), channelOf(box.anyColour, 2)};
     std::int32_t n = 0;
     for (int depth = 0;; ++depth) {
         OctreeNode& node = nodes_[n];
@@ -174,8 +182,7 @@ void Octree::insert(const Gathered& box)
             node.sum[i] += box.sum[i];
         if (depth == levels_)
             return;
-        const int bit = 7 - depth;
-        const int octant = (((rgb[0] >> bit) & 1) << 2) | (((rgb[1] >> bit) & 1) << 1) | ((rgb[2] >> bit) & 1);
+        const int octant = octantOf(box.anyColour, 7 - depth);
         std::int32_t next = nodes_[n].child[octant];
         if (next < 0) {
             next = newNode(n, depth + 1);
@@ -209,8 +216,8 @@ void Octree::collect(std::int32_t n, std::vector<Pixel>& palette)
     const OctreeNode& node = nodes_[n];
     if (node.leaf) {
         entryOfNode_[std::size_t(n)] = std::uint8_t(palette.size());
-        auto mean = [&](int i) { return int(double(node.sum[i]) / node.count + 0.5); };
-        palette.push_back(rgb(mean(0), mean(1), mean(2)));
+        palette.push_back(rgb(roundedMean(node.sum[0], node.count), roundedMean(node.sum[1], node.count),
+                              roundedMean(node.sum[2], node.count)));
         return;
     }
     for (const std::int32_t c : node.child)

@@ -15,6 +15,9 @@ struct ColourCount {
 
 inline int channelOf(std::uint32_t rgb, int c) { return int((rgb >> (16 - 8 * c)) & 0xFF); }
 
+// The mean of a channel over `count` pixels whose values add up to `sum`, rounded half up.
+inline int roundedMean(std::int64_t sum, std::int64_t count) { return int((2 * sum + count) / (2 * count)); }
+
 // Each distinct colour once, in order of first appearance, with its number of pixels;
 // and, when asked, each pixel's place in that list.
 std::vector<ColourCount> countColours(const Bitmap& picture, std::vector<std::uint32_t>* colourOfPixel = nullptr);
