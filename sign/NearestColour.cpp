@@ -150,7 +150,7 @@ NeighbourSearch::NeighbourSearch(const std::vector<Pixel>& palette, const std::v
     std::array<int, 256> r{}, g{}, b{};
     std::array<std::uint8_t, 256> byGreen{}; // the entries in order of green
     for (std::size_t j = 0; j < n; ++j) {
-        colour_[j] = std::int32_t(palette[j] & 0xFFFFFF);
+        colour_[j] = palette[j];
         r[j] = red(palette[j]);
         g[j] = green(palette[j]);
         b[j] = blue(palette[j]);
@@ -195,8 +195,8 @@ NeighbourSearch::NeighbourSearch(const std::vector<Pixel>& palette, const std::v
 
 int NeighbourSearch::nearest(int r, int g, int b, int guess) const
 {
-    const std::int32_t c = colour_[std::size_t(guess)];
-    const int dr = ((c >> 16) & 0xFF) - r, dg = ((c >> 8) & 0xFF) - g, db = (c & 0xFF) - b;
+    const Pixel c = colour_[std::size_t(guess)];
+    const int dr = red(c) - r, dg = green(c) - g, db = blue(c) - b;
     const int guessSq = dr * dr + dg * dg + db * db;
     return guessSq <= reachSq_[std::size_t(guess)] ? nearestWithin(r, g, b, guess, guessSq) : -1;
 }

@@ -76,7 +76,7 @@ private:
         std::uint8_t r, g, b;
     };
 
-    std::vector<std::int32_t> colour_; // 0x00RRGGBB per entry
+    std::vector<Pixel> colour_;
     std::vector<int> reachSq_;
     std::vector<int> clearSq_;         // per entry: the squared distance to its nearest neighbour
     std::vector<std::uint32_t> first_; // entry j's neighbours are first_[j] .. first_[j + 1]
