@@ -86,10 +86,12 @@ void TLabel::paintEvent(QPaintEvent*)
         painter.drawText(rect(), textFlags(), caption_);
         return;
     }
-    QImage coverage(size(), QImage::Format_ARGB32_Premultiplied);
-    coverage.fill(Qt::transparent);
+    // Premultiplied, the format that painting takes as it is: the glyphs' coverage is
+    // turned in place into the writing, and uncovered pixels stay zero.
+    QImage writing(size(), QImage::Format_ARGB32_Premultiplied);
+    writing.fill(Qt::transparent);
     {
-        QPainter glyphs(&coverage);
+        QPainter glyphs(&writing);
         glyphs.setFont(font());
         glyphs.setPen(Qt::black);
         glyphs.drawText(rect(), textFlags(), caption_);
@@ -97,16 +99,11 @@ void TLabel::paintEvent(QPaintEvent*)
     // A pixel covered to 96/255 or more is ink; the writing stays bold and keeps its
     // exact colour.
     constexpr int InkThreshold = 96;
-    // Premultiplied, the format that painting takes as it is: uncovered pixels stay zero.
-    const QRgb ink = toQColor(fontColor_).rgb() | 0xFF000000u;
-    QImage writing(size(), QImage::Format_ARGB32_Premultiplied);
-    writing.fill(Qt::transparent);
-    for (int y = 0; y < coverage.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        QRgb* to = reinterpret_cast<QRgb*>(writing.scanLine(y));
-        for (int x = 0; x < coverage.width(); ++x)
-            if (qAlpha(from[x]) >= InkThreshold)
-                to[x] = ink;
+    const QRgb ink = sign::toPixel(fontColor_);
+    for (int y = 0; y < writing.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(writing.scanLine(y));
+        for (int x = 0; x < writing.width(); ++x)
+            line[x] = qAlpha(line[x]) >= InkThreshold ? ink : 0u;
     }
     painter.drawImage(0, 0, writing);
 }
