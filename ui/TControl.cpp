@@ -6,6 +6,14 @@ namespace {
 const char* const WindowedProperty = "veskWindowedControl";
 }
 
+void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEvent* event)
+{
+    if (!handler)
+        return;
+    const QPoint at = event->position().toPoint();
+    handler(sender, event->button(), event->modifiers(), at.x(), at.y());
+}
+
 bool isWindowedControl(const QWidget* control)
 {
     return control->property(WindowedProperty).toBool();
@@ -41,9 +49,7 @@ TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent)
 void TGraphicControl::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+    raiseMouseDown(OnMouseDown, this, event);
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

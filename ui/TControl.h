@@ -8,6 +8,11 @@ using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button,
                                        Qt::KeyboardModifiers Shift, int X, int Y)>;
 
+class QMouseEvent;
+
+// Calls a bound OnMouseDown with the press's button, keys and position in `sender`.
+void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEvent* event);
+
 // Within a parent, graphic controls (shapes, images, labels, speed buttons) are painted
 // in creation order, later ones on top, and windowed controls (panels, edit boxes, the
 // radio group) lie above all of them, also above a graphic control created later.

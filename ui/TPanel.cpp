@@ -35,9 +35,7 @@ void TPanel::mousePressEvent(QMouseEvent* event)
 {
     // Taken here whether or not a handler is bound: the window behind never sees it.
     event->accept();
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+    raiseMouseDown(OnMouseDown, this, event);
 }
 
 void TPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
