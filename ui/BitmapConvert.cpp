@@ -59,13 +59,17 @@ sign::Bitmap toBitmap(const QImage& image)
 {
     if (image.isNull())
         return {};
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 has the layout of ARGB32 already (the rendered window comes so): no converted
+    // copy. Every pixel is made opaque on its way into the picture.
+    const QImage argb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
     sign::Bitmap picture(argb.width(), argb.height());
-    for (int y = 0; y < argb.height(); ++y)
-        std::memcpy(&picture.pixels[std::size_t(y) * std::size_t(picture.width)], argb.constScanLine(y),
-                    std::size_t(picture.width) * sizeof(sign::Pixel));
-    for (sign::Pixel& p : picture.pixels)
-        p |= 0xFF000000u;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* from = reinterpret_cast<const sign::Pixel*>(argb.constScanLine(y));
+        sign::Pixel* to = &picture.pixels[std::size_t(y) * std::size_t(picture.width)];
+        for (int x = 0; x < picture.width; ++x)
+            to[x] = from[x] | 0xFF000000u;
+    }
     picture.monochrome = image.depth() == 1;
     return picture;
 }
