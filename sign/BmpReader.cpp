@@ -272,25 +272,19 @@ void decodeRow(const Header& h, const Palette& palette, const std::uint8_t* src,
         for (std::int64_t x = 0; x < width; ++x, src += 3)
             dst[x] = rgb(src[2], src[1], src[0]);
         break;
-    case 16:
-    case 32: {
-        const auto& [r, g, b] = h.channels;
-        const bool plain32 = h.bitsPerPixel == 32 && r.mask == 0x00FF0000 && g.mask == 0x0000FF00
-            && b.mask == 0x000000FF;
-        for (std::int64_t x = 0; x < width; ++x) {
-            if (plain32) {
+    case 32:
+        if (h.channels[0].mask == 0x00FF0000 && h.channels[1].mask == 0x0000FF00
+            && h.channels[2].mask == 0x000000FF) {
+            for (std::int64_t x = 0; x < width; ++x, src += 4)
                 dst[x] = rgb(src[2], src[1], src[0]); // alpha is ignored
-                src += 4;
-                continue;
-            }
-            std::uint32_t v;
-            if (h.bitsPerPixel == 16) {
-                v = le16(src);
-                src += 2;
-            } else {
-                v = le32(src);
-                src += 4;
-            }
+            break;
+        }
+        [[fallthrough]];
+    case 16: {
+        const auto& [r, g, b] = h.channels;
+        const int step = h.bitsPerPixel / 8;
+        for (std::int64_t x = 0; x < width; ++x, src += step) {
+            const std::uint32_t v = step == 2 ? le16(src) : le32(src);
             dst[x] = rgb(int(channelValue(r, v)), int(channelValue(g, v)), int(channelValue(b, v)));
         }
         break;
