@@ -401,9 +401,6 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 
 Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
 {
-    // An empty file would otherwise blank the face without a word.
-    if (bytes.empty())
-        readError();
     const Header h = parseHeader(bytes);
     const Palette palette = readPalette(h, bytes);
 
