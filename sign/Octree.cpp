@@ -87,10 +87,8 @@ Octree::Octree(const std::vector<ColourCount>& colours, int levels) : levels_(le
         for (int i = 0; i < 3; ++i)
             box.sum[i] += std::int64_t(channelOf(c.rgb, i)) * c.count;
     }
-    boxColour_.reserve(boxes.size());
     boxMeans_.reserve(boxes.size());
     for (const Gathered& box : boxes) {
-        boxColour_.push_back(box.anyColour);
         auto mean = [&](int i) { return std::uint32_t(roundedMean(box.sum[std::size_t(i)], box.count)); };
         boxMeans_.push_back({(mean(0) << 16) | (mean(1) << 8) | mean(2), box.count});
     }
@@ -148,9 +146,10 @@ std::vector<Pixel> Octree::leafMeans()
 
 std::vector<std::uint8_t> Octree::entryOfBoxes() const
 {
-    std::vector<std::uint8_t> entryOfBox(boxColour_.size());
-    for (std::size_t i = 0; i < boxColour_.size(); ++i) {
-        const std::uint32_t rgb = boxColour_[i];
+    // A box's mean lies inside the box, so it leads to the leaf that holds the box.
+    std::vector<std::uint8_t> entryOfBox(boxMeans_.size());
+    for (std::size_t i = 0; i < boxMeans_.size(); ++i) {
+        const std::uint32_t rgb = boxMeans_[i].rgb;
         std::int32_t n = 0;
         for (int bit = 7; !nodes_[n].leaf; --bit)
             n = nodes_[n].child[std::size_t(octantOf(rgb, bit))];

@@ -52,7 +52,6 @@ private:
     int levels_;
     std::vector<OctreeNode> nodes_;
     std::vector<std::uint8_t> entryOfNode_; // filled by leafMeans
-    std::vector<std::uint32_t> boxColour_;  // a colour of each finest box that holds colours
     std::vector<ColourCount> boxMeans_;
     std::vector<std::uint32_t> boxOfColour_;
     int leaves_ = 0;
