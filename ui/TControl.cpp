@@ -3,8 +3,15 @@
 #include <QMouseEvent>
 
 namespace {
+
 const char* const WindowedProperty = "veskWindowedControl";
+
+bool isWindowedControl(const QWidget* control)
+{
+    return control->property(WindowedProperty).toBool();
 }
+
+} // namespace
 
 void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEvent* event)
 {
@@ -12,11 +19,6 @@ void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEve
         return;
     const QPoint at = event->position().toPoint();
     handler(sender, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-bool isWindowedControl(const QWidget* control)
-{
-    return control->property(WindowedProperty).toBool();
 }
 
 void placeAsWindowed(QWidget* control)

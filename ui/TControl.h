@@ -18,7 +18,6 @@ void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEve
 // radio group) lie above all of them, also above a graphic control created later.
 void placeAsWindowed(QWidget* control);
 void placeAsGraphic(QWidget* control);
-bool isWindowedControl(const QWidget* control);
 
 // A control without a window of its own: it paints no background and takes every press
 // on it, so that a press never falls through to the control behind it.

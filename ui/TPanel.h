@@ -11,7 +11,6 @@ public:
     explicit TPanel(QWidget* parent);
 
     void setColor(sign::TColor color);
-    sign::TColor color() const { return color_; }
     void setBevelOuter(TBevelCut bevel);
 
     TMouseEvent OnMouseDown;

@@ -56,7 +56,7 @@ TSpeedButton::Placement TSpeedButton::placement() const
     const int left = content.left() + (content.width() - (g + s + t) + 1) / 2;
     const int glyphTop = content.top() + (content.height() - glyph_.height() + 1) / 2;
     const int textTop = content.top() + (content.height() - metrics.height() + 1) / 2;
-    return {content, QPoint(left, glyphTop), QRect(left + g + s, textTop, t, metrics.height())};
+    return {QPoint(left, glyphTop), QRect(left + g + s, textTop, t, metrics.height())};
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*)

@@ -13,22 +13,12 @@ public:
     explicit TSpeedButton(QWidget* parent);
 
     void setCaption(const QString& caption);
-    QString caption() const { return caption_; }
     // Every glyph pixel of the bottom-left pixel's colour is left out.
     void setGlyph(const sign::Bitmap& glyph);
     void setFlat(bool flat);
-    bool isFlat() const { return flat_; }
     void setFontColor(sign::TColor color);
 
     TNotifyEvent OnClick;
-
-    // Where glyph and caption stand inside the content rectangle (for the tests too).
-    struct Placement {
-        QRect content;
-        QPoint glyph;
-        QRect caption;
-    };
-    Placement placement() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +29,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Where glyph and caption stand inside the content rectangle.
+    struct Placement {
+        QPoint glyph;
+        QRect caption;
+    };
+    Placement placement() const;
     QRect contentRect() const;
 
     QString caption_;

@@ -89,8 +89,6 @@ public:
     // screen (a save cuts the sign out of it).
     sign::Bitmap GetFormImage();
 
-    Platform& platform() { return platform_; }
-
     // How a face file is read; tests put a recording reader here.
     using FaceReader = std::function<sign::Bitmap(const std::string& fileName)>;
     void setFaceReader(FaceReader reader) { readFace_ = std::move(reader); }
