@@ -57,20 +57,27 @@ std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
     return sign::fromRgb(chosen.red(), chosen.green(), chosen.blue());
 }
 
-void QtPlatform::setClipboardImage(const sign::Bitmap& picture)
+namespace {
+
+// The clipboard, or the failure to open it when there is none.
+QClipboard& openClipboard()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         throw sign::clipboardOpenError(sign::systemErrorText(EBUSY));
-    clipboard->setImage(toQImage(picture));
+    return *clipboard;
+}
+
+} // namespace
+
+void QtPlatform::setClipboardImage(const sign::Bitmap& picture)
+{
+    openClipboard().setImage(toQImage(picture));
 }
 
 sign::Bitmap QtPlatform::clipboardImage()
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        throw sign::clipboardOpenError(sign::systemErrorText(EBUSY));
-    const QImage image = clipboard->image();
+    const QImage image = openClipboard().image();
     if (image.isNull())
         throw sign::EClipboardException(sign::InvalidClipboardFormatText);
     return toBitmap(image);
