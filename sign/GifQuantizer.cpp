@@ -142,8 +142,7 @@ Refined reducedPalette(const std::vector<ColourCount>& colours, const Channels& 
 {
     Octree tree(colours, colours.size() > ManyColours ? ManyColoursOctreeLevels : OctreeLevels);
     tree.reduceTo(maxColours);
-    std::vector<Pixel> palette = tree.leafMeans();
-    std::vector<std::uint8_t> entryOfBox = tree.entryOfBoxes();
+    auto [palette, entryOfBox] = tree.leafPalette();
     int passes = RefinePasses;
     if (tree.boxMeans().size() > 4 * std::size_t(maxColours)) {
         // Far more boxes than entries: the first pass goes over the boxes' means, a

@@ -136,26 +136,21 @@ void Octree::reduceTo(int maxLeaves)
     }
 }
 
-std::vector<Pixel> Octree::leafMeans()
+Octree::LeafPalette Octree::leafPalette() const
 {
-    std::vector<Pixel> palette;
-    entryOfNode_.assign(nodes_.size(), 0);
-    collect(0, palette);
-    return palette;
-}
-
-std::vector<std::uint8_t> Octree::entryOfBoxes() const
-{
+    LeafPalette out;
+    std::vector<std::uint8_t> entryOfNode(nodes_.size(), 0);
+    collect(0, out.means, entryOfNode);
     // A box's mean lies inside the box, so it leads to the leaf that holds the box.
-    std::vector<std::uint8_t> entryOfBox(boxMeans_.size());
+    out.entryOfBox.resize(boxMeans_.size());
     for (std::size_t i = 0; i < boxMeans_.size(); ++i) {
         const std::uint32_t rgb = boxMeans_[i].rgb;
         std::int32_t n = 0;
         for (int bit = 7; !nodes_[n].leaf; --bit)
             n = nodes_[n].child[std::size_t(octantOf(rgb, bit))];
-        entryOfBox[i] = entryOfNode_[std::size_t(n)];
+        out.entryOfBox[i] = entryOfNode[std::size_t(n)];
     }
-    return entryOfBox;
+    return out;
 }
 
 std::int32_t Octree::newNode(std::int32_t parent, int depth)
@@ -210,18 +205,18 @@ double Octree::mergeCost(std::int32_t n) const
     return cost;
 }
 
-void Octree::collect(std::int32_t n, std::vector<Pixel>& palette)
+void Octree::collect(std::int32_t n, std::vector<Pixel>& palette, std::vector<std::uint8_t>& entryOfNode) const
 {
     const OctreeNode& node = nodes_[n];
     if (node.leaf) {
-        entryOfNode_[std::size_t(n)] = std::uint8_t(palette.size());
+        entryOfNode[std::size_t(n)] = std::uint8_t(palette.size());
         palette.push_back(rgb(roundedMean(node.sum[0], node.count), roundedMean(node.sum[1], node.count),
                               roundedMean(node.sum[2], node.count)));
         return;
     }
     for (const std::int32_t c : node.child)
         if (c >= 0)
-            collect(c, palette);
+            collect(c, palette, entryOfNode);
 }
 
 } // namespace sign

@@ -37,21 +37,21 @@ public:
     // collapse once all its children are leaves.
     void reduceTo(int maxLeaves);
 
-    // One entry per leaf: the mean of the pixels that it holds.
-    std::vector<Pixel> leafMeans();
-
     // The finest boxes that hold colours: the mean of each one's pixels, and their number.
     const std::vector<ColourCount>& boxMeans() const { return boxMeans_; }
     // For each colour given to the constructor, its place in boxMeans.
     const std::vector<std::uint32_t>& boxOfColour() const { return boxOfColour_; }
 
-    // For each of boxMeans, the entry of leafMeans whose leaf holds it.
-    std::vector<std::uint8_t> entryOfBoxes() const;
+    // The palette the leaves make, and where each box went in it.
+    struct LeafPalette {
+        std::vector<Pixel> means;             // one entry per leaf: the mean of the pixels it holds
+        std::vector<std::uint8_t> entryOfBox; // for each of boxMeans, the entry whose leaf holds it
+    };
+    LeafPalette leafPalette() const;
 
 private:
     int levels_;
     std::vector<OctreeNode> nodes_;
-    std::vector<std::uint8_t> entryOfNode_; // filled by leafMeans
     std::vector<ColourCount> boxMeans_;
     std::vector<std::uint32_t> boxOfColour_;
     int leaves_ = 0;
@@ -61,7 +61,7 @@ private:
     static double spread(const OctreeNode& node);
     // The growth of the squared error when the children's pixels share one mean.
     double mergeCost(std::int32_t n) const;
-    void collect(std::int32_t n, std::vector<Pixel>& palette);
+    void collect(std::int32_t n, std::vector<Pixel>& palette, std::vector<std::uint8_t>& entryOfNode) const;
 };
 
 } // namespace sign
