@@ -36,22 +36,4 @@ inline constexpr TColor ResetBackgroundColor = clBtnFace;
 // The face file the reset loads.
 inline constexpr const char* ResetFaceFile = "Faces//20.bmp";
 
-inline void applyLayout(SignState& s, const SignLayout& l)
-{
-    s.ThirdLineShown = l.ThirdLineShown;
-    s.ThirdEditShown = l.ThirdLineShown;
-    s.BoardHeight = l.BoardHeight;
-    s.BackgroundTop = l.BackgroundTop;
-    s.BackgroundHeight = l.BackgroundHeight;
-}
-
-// Everything the reset changes before it loads the face.
-inline void resetColorsAndLayout(SignState& s)
-{
-    applyLayout(s, ThreeLineLayout);
-    s.BoardColor = s.BoardPenColor = ResetBoardColor;
-    s.BackgroundColor = s.BackgroundPenColor = ResetBackgroundColor;
-    s.LineColors = {ResetLineColor, ResetLineColor, ResetLineColor};
-}
-
 } // namespace sign

@@ -6,33 +6,31 @@
 
 using namespace sign;
 
-TEST(SignState, CreationAndResetValues)
+TEST(SignState, CreationValuesAndThePresetsGeometry)
 {
-    SignState s;
+    const SignState s;
     EXPECT_EQ(s.BoardHeight, 33);
     EXPECT_EQ(s.BackgroundTop, 28);
     EXPECT_EQ(s.BackgroundHeight, 90);
     EXPECT_TRUE(s.ThirdLineShown);
     EXPECT_FALSE(s.ThirdEditShown);
+    EXPECT_EQ(s.LineTexts, (std::array<std::u16string, 3>{u"---", u"---", u"---"}));
+    EXPECT_EQ(s.LineColors, (std::array<TColor, 3>{clBlack, clWindowText, clWindowText}));
 
-    s.LineTexts[0] = u"Bonjour";
-    s.BoardColor = fromRgb(1, 2, 3);
-    resetColorsAndLayout(s);
-    EXPECT_EQ(s.BoardHeight, ThreeLineLayout.BoardHeight);
-    EXPECT_EQ(s.BackgroundTop, 101);
-    EXPECT_EQ(s.BackgroundHeight, 69);
-    EXPECT_TRUE(s.ThirdLineShown && s.ThirdEditShown);
-    EXPECT_EQ(s.BoardColor, clWhite);
-    EXPECT_EQ(s.BoardPenColor, clWhite);
-    EXPECT_EQ(s.BackgroundColor, clBtnFace);
-    EXPECT_EQ(s.BackgroundPenColor, clBtnFace);
-    EXPECT_EQ(s.LineColors, (std::array<TColor, 3>{clBlack, clBlack, clBlack}));
-    EXPECT_EQ(s.LineTexts[0], u"Bonjour");
-
-    applyLayout(s, TwoLineLayout);
-    EXPECT_FALSE(s.ThirdLineShown || s.ThirdEditShown);
-    EXPECT_EQ(s.BoardHeight + 28 - 1, 60);               // board rows 28-60
-    EXPECT_EQ(s.BackgroundTop + s.BackgroundHeight - 1, 169); // background ends on row 169
+    // In panel rows: the board from row 28, a band the shapes leave to the panel, and
+    // the background down to row 169 whatever the number of lines.
+    struct Rows {
+        SignLayout layout;
+        int boardBottom, bandTop, bandBottom;
+    };
+    for (const Rows& r : {Rows{TwoLineLayout, 60, 61, 79}, Rows{ThreeLineLayout, 79, 80, 100}}) {
+        EXPECT_EQ(28 + r.layout.BoardHeight - 1, r.boardBottom);
+        EXPECT_EQ(r.layout.BackgroundTop, r.bandBottom + 1);
+        EXPECT_EQ(r.boardBottom + 1, r.bandTop);
+        EXPECT_EQ(r.layout.BackgroundTop + r.layout.BackgroundHeight - 1, 169);
+    }
+    EXPECT_FALSE(TwoLineLayout.ThirdLineShown);
+    EXPECT_TRUE(ThreeLineLayout.ThirdLineShown);
 }
 
 TEST(Colors, StoredValuesResolve)
