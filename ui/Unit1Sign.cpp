@@ -20,9 +20,9 @@ void TForm1::loadFace(const std::string& fileName)
 
 void TForm1::BRazClick(QObject*)
 {
-    // The three-line layout, the third line and its edit box shown; nothing in the reset
-    // can fail before the face is loaded, so the order of these steps shows nowhere.
-    applyLayout(sign::ThreeLineLayout);
+    Shape2->setHeight(sign::ThreeLineLayout.BoardHeight);
+    Shape1->setTop(sign::ThreeLineLayout.BackgroundTop);
+    Shape1->setHeight(sign::ThreeLineLayout.BackgroundHeight);
     Shape2->setBrushColor(sign::ResetBoardColor);
     Shape2->setPenColor(sign::ResetBoardColor);
     Shape1->setBrushColor(sign::ResetBackgroundColor);
@@ -30,6 +30,8 @@ void TForm1::BRazClick(QObject*)
     Pancarte1->setFontColor(sign::ResetLineColor);
     Pancarte2->setFontColor(sign::ResetLineColor);
     Pancarte3->setFontColor(sign::ResetLineColor);
+    Edit3->setVisible(true);
+    Pancarte3->setVisible(true);
     loadFace(sign::ResetFaceFile);
 }
 
