@@ -31,8 +31,11 @@ Bitmap withKeyTransparent(const Bitmap& picture)
 {
     Bitmap out = picture;
     const Pixel key = transparentColor(picture);
-    for (Pixel& p : out.pixels)
-        p = ((p | 0xFF000000u) == key) ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
+    for (Pixel& p : out.pixels) {
+        p |= 0xFF000000u;
+        if (p == key)
+            p = 0;
+    }
     return out;
 }
 

@@ -11,8 +11,9 @@ Pixel transparentColor(const Bitmap& picture);
 // every pixel of the transparent colour and clipping to the target.
 void drawTransparent(Bitmap& target, const Bitmap& picture, int left, int top);
 
-// A copy whose pixels of the transparent colour have alpha 0 and all others alpha 255,
-// for painting through a toolkit that blends by alpha (exact, since alpha is 0 or 255).
+// A copy whose pixels of the transparent colour are 0 (transparent, also as a
+// premultiplied pixel) and all others opaque, for painting through a toolkit that
+// blends by alpha (exact, since alpha is 0 or 255).
 Bitmap withKeyTransparent(const Bitmap& picture);
 
 // Where a picture of w × h stands inside the 132 × 122 face area: centred, each

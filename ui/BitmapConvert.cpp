@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <cstring>
 
-QImage toQImage(const sign::Bitmap& picture)
+QImage toQImage(const sign::Bitmap& picture, QImage::Format format)
 {
     if (picture.empty())
         return {};
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    QImage image(picture.width, picture.height, format);
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(image.scanLine(y), &picture.pixels[std::size_t(y) * std::size_t(picture.width)],
                     std::size_t(picture.width) * sizeof(sign::Pixel));
@@ -27,20 +27,8 @@ QImage toQImage(const sign::Bitmap& picture)
 
 QImage toTransparentImage(const sign::Bitmap& picture)
 {
-    if (picture.empty())
-        return {};
     // Premultiplied: a left-out pixel is all zero, every other one is opaque.
-    const sign::Pixel key = sign::transparentColor(picture);
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height; ++y) {
-        const sign::Pixel* from = &picture.pixels[std::size_t(y) * std::size_t(picture.width)];
-        auto* to = reinterpret_cast<sign::Pixel*>(image.scanLine(y));
-        for (int x = 0; x < picture.width; ++x) {
-            const sign::Pixel p = from[x] | 0xFF000000u;
-            to[x] = p == key ? 0u : p;
-        }
-    }
-    return image;
+    return toQImage(sign::withKeyTransparent(picture), QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage toOpaqueImage(const sign::Bitmap& picture)

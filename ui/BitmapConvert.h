@@ -5,8 +5,9 @@
 #include <QString>
 
 // The window keeps its pictures as sign::Bitmap so that the model's pixel rules apply
-// to them; Qt draws them as QImage. Both hold 0xAARRGGBB pixels.
-QImage toQImage(const sign::Bitmap& picture);
+// to them; Qt draws them as QImage. Both hold 0xAARRGGBB pixels (toQImage copies them
+// as they are into an image of that layout: ARGB32, or premultiplied where they allow).
+QImage toQImage(const sign::Bitmap& picture, QImage::Format format = QImage::Format_ARGB32);
 sign::Bitmap toBitmap(const QImage& image);
 
 // The picture ready for painting, in a format that Qt draws as it is (a picture in plain

@@ -62,7 +62,7 @@ TEST(TransparentDraw, LeavesOutTheBottomLeftColourAndClips)
     EXPECT_EQ(transparentColor(mono), rgb(255, 255, 255));
 
     const Bitmap alpha = withKeyTransparent(face);
-    EXPECT_EQ(alpha.at(0, 0) >> 24, 0u);
+    EXPECT_EQ(alpha.at(0, 0), 0u); // transparent, and a valid premultiplied pixel
     EXPECT_EQ(alpha.at(1, 0), ink);
 }
 
