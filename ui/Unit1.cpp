@@ -4,6 +4,7 @@
 #include "ui/Unit1.h"
 
 #include "sign/BmpReader.h"
+#include "sign/Snapshot.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
 
@@ -76,7 +77,7 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
     setWindowTitle(QString::fromUtf8(FormCaption));
     setWindowIcon(QIcon(QPixmap::fromImage(resourceIcon(QStringLiteral(":/icon/icon-32.png")))));
     setFont(tahoma());
-    setFixedSize(705, 505);
+    setFixedSize(sign::WindowWidth, sign::WindowHeight);
     move(0, 0);
     ColorDialog1 = new TColorDialog;
     createComponents();

@@ -2,6 +2,7 @@
 // the first activation, the window's own surface and its off-screen rendering.
 #include "ui/Unit1.h"
 
+#include "sign/Snapshot.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Dispatch.h"
 #include "ui/Look.h"
@@ -133,7 +134,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
 
 sign::Bitmap TForm1::GetFormImage()
 {
-    QImage image(705, 505, QImage::Format_RGB32);
+    QImage image(sign::WindowWidth, sign::WindowHeight, QImage::Format_RGB32);
     image.setDevicePixelRatio(1.0);
     image.fill(toQColor(sign::WindowColor));
     render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
