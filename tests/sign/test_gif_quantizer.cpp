@@ -24,6 +24,21 @@ Bitmap rebuild(const Bitmap& like, const std::vector<Pixel>& palette, const std:
 
 std::set<Pixel> coloursOf(const Bitmap& b) { return {b.pixels.begin(), b.pixels.end()}; }
 
+// The entry nearest to (r, g, b) by a plain search over the whole palette; on a tie the
+// lower index.
+int fullSearch(const std::vector<Pixel>& palette, int r, int g, int b)
+{
+    int best = INT_MAX, found = -1;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int dr = red(palette[i]) - r, dg = green(palette[i]) - g, db = blue(palette[i]) - b;
+        if (dr * dr + dg * dg + db * db < best) {
+            best = dr * dr + dg * dg + db * db;
+            found = int(i);
+        }
+    }
+    return found;
+}
+
 TEST(GifQuantizer, AtMost256ColoursComeOutExactly)
 {
     for (const Bitmap& picture : {exactly256Colours(), signSnapshot()}) {
@@ -118,15 +133,8 @@ TEST(GifQuantizer, ErrorDiffusionKeepsTheLocalMean)
     const Bitmap dithered = rebuild(gradient, palette, ditherToPalette(gradient, palette));
     Bitmap plain(gradient.width, gradient.height);
     for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
-        int best = INT_MAX;
-        for (const Pixel p : palette) {
-            const int dr = red(p) - red(gradient.pixels[i]), dg = green(p) - green(gradient.pixels[i]),
-                      db = blue(p) - blue(gradient.pixels[i]);
-            if (dr * dr + dg * dg + db * db < best) {
-                best = dr * dr + dg * dg + db * db;
-                plain.pixels[i] = p;
-            }
-        }
+        const Pixel p = gradient.pixels[i];
+        plain.pixels[i] = palette[std::size_t(fullSearch(palette, red(p), green(p), blue(p)))];
     }
     auto blockError = [&](const Bitmap& b) {
         double error = 0;
@@ -158,14 +166,7 @@ TEST(NearestColour, AgreesWithAFullSearch)
         NearestColour nearest(palette);
         for (int q = 0; q < 20000; ++q) {
             const int r = n.next(127) + 128, g = n.next(127) + 128, b = n.next(127) + 128;
-            int best = INT_MAX, want = -1;
-            for (std::size_t i = 0; i < palette.size(); ++i) {
-                const int dr = red(palette[i]) - r, dg = green(palette[i]) - g, db = blue(palette[i]) - b;
-                if (dr * dr + dg * dg + db * db < best) {
-                    best = dr * dr + dg * dg + db * db;
-                    want = int(i);
-                }
-            }
+            const int want = fullSearch(palette, r, g, b);
             ASSERT_EQ(nearest.find(r, g, b), want) << "palette of " << size << ", colour " << r << "," << g << "," << b;
             ASSERT_EQ(nearest.nearest(r, g, b), want);
         }
@@ -190,14 +191,7 @@ TEST(NeighbourSearch, AgreesWithAFullSearchWithinReach)
         for (int q = 0; q < 20000; ++q) {
             const int r = 100 + n.next(30), g = 100 + n.next(30), b = 100 + n.next(30);
             const int guess = int(std::size_t(q) % size);
-            int best = INT_MAX, want = -1;
-            for (std::size_t i = 0; i < palette.size(); ++i) {
-                const int dr = red(palette[i]) - r, dg = green(palette[i]) - g, db = blue(palette[i]) - b;
-                if (dr * dr + dg * dg + db * db < best) {
-                    best = dr * dr + dg * dg + db * db;
-                    want = int(i);
-                }
-            }
+            const int want = fullSearch(palette, r, g, b);
             const Pixel p = palette[std::size_t(guess)];
             const int guessSq = (red(p) - r) * (red(p) - r) + (green(p) - g) * (green(p) - g) + (blue(p) - b) * (blue(p) - b);
             if (guessSq > reach[std::size_t(guess)]) {
