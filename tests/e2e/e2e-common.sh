@@ -290,5 +290,13 @@ e2e_face_shows() {
 }
 
 # Keyboard input to whatever has the focus.
+# Presses the face sheet at window (x, y) and waits until the sign shows face NN.
+e2e_pick_face() {
+    local x=$1 y=$2 face=$3
+    e2e_click "$x" "$y"
+    shows() { e2e_face_shows "$(e2e_window_shot picked)" "$WORK/Faces/$face.bmp"; }
+    e2e_wait 30 shows
+}
+
 e2e_type() { xdotool type --delay 40 "$1"; }
 e2e_key() { xdotool key "$@"; }

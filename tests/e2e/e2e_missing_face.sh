@@ -30,9 +30,7 @@ done
 # face stays. Then the window works: a face press and typing.
 s=$(e2e_window_shot after-box)
 [ "$(e2e_pixel "$s" 26 100)" = "255,255,255" ] || e2e_fail "the sign did not take the three-line white board"
-e2e_click 222 455
-face22() { e2e_face_shows "$(e2e_window_shot picked)" "$WORK/Faces/22.bmp"; }
-e2e_wait 30 face22 || e2e_fail "a face press after the error box did not show face 22"
+e2e_pick_face 222 455 22 || e2e_fail "a face press after the error box did not show face 22"
 e2e_type 'Encore'
 typed() { [ "$(e2e_region_diff "$s" "$(e2e_window_shot typed)" 28 60 125 13)" -gt 0 ]; }
 e2e_wait 30 typed || e2e_fail "typing after the error box did not reach line 1"

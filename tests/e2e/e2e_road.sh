@@ -9,9 +9,7 @@ e2e_start_app
 start=$(e2e_window_shot start)
 
 # The third face of the bottom row: face 22, three lines.
-e2e_click 222 455
-face22() { e2e_face_shows "$(e2e_window_shot picked)" "$WORK/Faces/22.bmp"; }
-e2e_wait 30 face22 || e2e_fail "the sign does not show face 22 after the press"
+e2e_pick_face 222 455 22 || e2e_fail "the sign does not show face 22 after the press"
 
 # Edit1 kept the focus and its selected prompt: the line replaces it.
 e2e_type 'Bonjour !'
