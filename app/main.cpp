@@ -1,4 +1,5 @@
 #include "app/Shell.h"
+#include "ui/Look.h"
 #include "ui/Platform.h"
 #include "ui/QtPlatform.h"
 #include "ui/Unit1.h"
@@ -30,6 +31,7 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv)
 {
+    installFontConfiguration();
     qtHandler = qInstallMessageHandler(startupMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);

@@ -103,6 +103,7 @@ int main(int argc, char** argv)
 {
     // Measured without a display, as the window tests run.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    installFontConfiguration();
     QApplication app(argc, argv);
     installLook(app);
     benchmark::Initialize(&argc, argv);

@@ -73,6 +73,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    installFontConfiguration();
     QApplication app(argc, argv);
     installLook(app);
     // The sample faces are read from the working folder, as the program reads them.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6test6
-  libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox

@@ -8,6 +8,8 @@
 #include <QResource>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+
 static void initResources()
 {
     Q_INIT_RESOURCE(assets);
@@ -60,6 +62,29 @@ void drawBevel(QPainter& painter, const QRect& r, const QColor& topLeft, const Q
     painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
     painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
     painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+void installFontConfiguration()
+{
+    // What a plain desktop renders with: smoothed, lightly hinted. No font folders.
+    static const char rendering[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="pattern">
+    <edit name="antialias" mode="append"><bool>true</bool></edit>
+    <edit name="hinting" mode="append"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
+    <edit name="lcdfilter" mode="append"><const>lcddefault</const></edit>
+  </match>
+</fontconfig>
+)";
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return;
+    // The current configuration keeps a reference of its own. Should the rules not load,
+    // the machine's configuration stays.
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rendering), FcTrue))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config);
 }
 
 void installLook(QApplication& app)

@@ -8,6 +8,13 @@ class QApplication;
 class QPainter;
 class QRect;
 
+// The window writes only with the program's own fonts, so the font configuration is the
+// program's own too: no font of the machine is listed or read (a desktop has hundreds,
+// and reading the machine's font rules was most of the start-up), and the rendering
+// settings are fixed, so that no machine's or user's font rules change how the writing
+// looks. Call before the QApplication is made, before Qt reads any font.
+void installFontConfiguration();
+
 // The window looks the same on every machine: the style, the system colours and the
 // fonts are the program's own, never the desktop theme's. Call once, before the window
 // is built; the fonts and pictures come from the resources compiled into the program.
@@ -21,8 +28,8 @@ inline constexpr char VeskHeavy[] = "Vesk Heavy";  // bold
 
 // The window's font families, each mapped to a font we ship, at the pixel heights the
 // layout gives (a height of -11 is an 11-pixel character height). The fonts hold
-// Latin-1 and the Windows-1252 extras; Qt draws any other character a user types from
-// the machine's fonts.
+// Latin-1 and the Windows-1252 extras; any other character a user types shows as the
+// font's empty box.
 QFont msSansSerif(bool bold);  // "MS Sans Serif" -11: Vesk Sans
 QFont tahoma();                // "Tahoma" -11, the window font: Vesk Sans
 QFont arialBlack();            // "Arial Black" -13: Vesk Heavy

@@ -2,6 +2,7 @@
 // program's own start-up, which ends the run once the first activation has been handled
 // and the window painted, and prints the milliseconds that each stage took.
 #include "app/Shell.h"
+#include "ui/Look.h"
 #include "ui/Platform.h"
 #include "ui/QtPlatform.h"
 #include "ui/Unit1.h"
@@ -61,6 +62,7 @@ private:
 int main(int argc, char** argv)
 {
     clock_.start();
+    installFontConfiguration();
     QApplication app(argc, argv);
     stage("QApplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));

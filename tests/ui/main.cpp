@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    installFontConfiguration();
     QApplication app(argc, argv);
     installLook(app);
     return RUN_ALL_TESTS();

@@ -9,9 +9,11 @@
 #include "ui/TPanel.h"
 #include "ui/TSpeedButton.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QRawFont>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,21 @@ TEST(WindowFonts, HoldEveryCharacterTheWindowCanShow)
                 missing += c;
         EXPECT_TRUE(missing.isEmpty()) << expected.role << " lacks " << missing.toStdString();
     }
+}
+
+TEST(WindowFonts, NoFontOfTheMachineIsListed)
+{
+    // The program's font configuration names no font folder: the machine's fonts (this
+    // one has Liberation and DejaVu, the originals of ours) are neither read nor offered.
+    // Qt adds its three generic names, and they too come to ours.
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families())
+        families.push_back(family.toStdString());
+    std::sort(families.begin(), families.end());
+    EXPECT_EQ(families, (std::vector<std::string>{"Monospace", "Sans Serif", "Serif", "Vesk Heavy",
+                                                  "Vesk Sans", "Vesk Serif"}));
+    for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(generic))).family().left(5), "Vesk ") << generic;
 }
 
 TEST_F(WindowTest, ControlsWriteWithOurFonts)
