@@ -18,8 +18,13 @@ QImage toTransparentImage(const sign::Bitmap& picture);
 // picture must outlive it), a converted copy otherwise.
 QImage toOpaqueImage(const sign::Bitmap& picture);
 
-// A picture stored with the window (":/sheet.jpg", ":/glyphs/BB3.bmp", ...).
+// A picture stored with the window (":/glyphs/BB3.bmp", ":/initial-face.bmp", ...).
 sign::Bitmap resourcePicture(const QString& name);
+
+// A picture stored as the very pixels the window shows, a binary PPM made at build time
+// (":/sheet.ppm", the face sheet): a view of the program's own bytes, ready to draw, for
+// a picture that is only ever shown. Not a stored PPM: EInvalidGraphic.
+QImage storedPixels(const QString& name);
 
 // A stored PNG picture with its transparency, as 0xAARRGGBB (the window's icon).
 QImage resourceIcon(const QString& name);

@@ -13,6 +13,7 @@
 static void initResources()
 {
     Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(sheet);
 }
 
 namespace {
@@ -25,6 +26,8 @@ QFont pixelFont(const char* family, int pixels, bool bold, bool italic = false)
     font.setItalic(italic);
     // The family must be ours; no substitution by whatever the machine has.
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    // Light hinting, a plain desktop's setting, whatever the desktop says.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -66,24 +69,14 @@ void drawBevel(QPainter& painter, const QRect& r, const QColor& topLeft, const Q
 
 void installFontConfiguration()
 {
-    // What a plain desktop renders with: smoothed, lightly hinted. No font folders.
-    static const char rendering[] = R"(<?xml version="1.0"?>
-<fontconfig>
-  <match target="pattern">
-    <edit name="antialias" mode="append"><bool>true</bool></edit>
-    <edit name="hinting" mode="append"><bool>true</bool></edit>
-    <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
-    <edit name="lcdfilter" mode="append"><const>lcddefault</const></edit>
-  </match>
-</fontconfig>
-)";
+    // No font folder and no rules: the fonts are registered by installLook, and they
+    // carry their rendering settings themselves (pixelFont).
     FcConfig* config = FcConfigCreate();
     if (!config)
         return;
-    // The current configuration keeps a reference of its own. Should the rules not load,
-    // the machine's configuration stays.
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rendering), FcTrue))
-        FcConfigSetCurrent(config);
+    // The current configuration keeps a reference of its own. Should it fail, the
+    // machine's configuration stays.
+    FcConfigSetCurrent(config);
     FcConfigDestroy(config);
 }
 

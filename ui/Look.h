@@ -10,9 +10,9 @@ class QRect;
 
 // The window writes only with the program's own fonts, so the font configuration is the
 // program's own too: no font of the machine is listed or read (a desktop has hundreds,
-// and reading the machine's font rules was most of the start-up), and the rendering
-// settings are fixed, so that no machine's or user's font rules change how the writing
-// looks. Call before the QApplication is made, before Qt reads any font.
+// and reading the machine's font rules was most of the start-up), and no machine's or
+// user's font rules change how the writing looks (the fonts carry their own rendering
+// settings). Call before the QApplication is made, before Qt reads any font.
 void installFontConfiguration();
 
 // The window looks the same on every machine: the style, the system colours and the

@@ -10,6 +10,15 @@
 void TImage::setPicture(sign::Bitmap picture)
 {
     picture_ = std::move(picture);
+    shownOnly_ = false;
+    prepare();
+}
+
+void TImage::setPicture(QImage shown)
+{
+    picture_ = {};
+    drawn_ = std::move(shown);
+    shownOnly_ = true;
     prepare();
 }
 
@@ -33,10 +42,14 @@ void TImage::setAutoSize(bool autoSize)
 
 void TImage::prepare()
 {
-    // An opaque picture is drawn straight from its own pixels (the face sheet is large).
-    drawn_ = transparent_ ? toTransparentImage(picture_) : toOpaqueImage(picture_);
-    if (autoSize_ && !picture_.empty())
-        resize(picture_.width, picture_.height);
+    if (!shownOnly_) {
+        // The old picture goes first: the two are never held at once.
+        drawn_ = QImage();
+        // An opaque picture is drawn straight from its own pixels.
+        drawn_ = transparent_ ? toTransparentImage(picture_) : toOpaqueImage(picture_);
+    }
+    if (autoSize_ && !drawn_.isNull())
+        resize(drawn_.size());
     update();
 }
 
@@ -45,7 +58,7 @@ void TImage::paintEvent(QPaintEvent*)
     if (drawn_.isNull())
         return;
     QPainter painter(this);
-    const sign::Offset at = center_ ? sign::centredIn(width(), height(), picture_.width, picture_.height)
+    const sign::Offset at = center_ ? sign::centredIn(width(), height(), drawn_.width(), drawn_.height())
                                     : sign::Offset{0, 0};
     painter.drawImage(QPoint(at.x, at.y), drawn_);
 }

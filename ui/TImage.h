@@ -13,6 +13,9 @@ public:
 
     void setPicture(sign::Bitmap picture);
     const sign::Bitmap& picture() const { return picture_; }
+    // A picture that is only shown, drawn as it is (the face sheet, straight from the
+    // program's stored pixels); picture() stays empty.
+    void setPicture(QImage shown);
 
     void setCenter(bool center);
     void setTransparent(bool transparent);
@@ -27,6 +30,7 @@ private:
 
     sign::Bitmap picture_;
     QImage drawn_;
+    bool shownOnly_ = false;
     bool center_ = false;
     bool transparent_ = false;
     bool autoSize_ = false;
