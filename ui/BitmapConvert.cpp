@@ -2,7 +2,6 @@
 
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
-#include "sign/JpegReader.h"
 #include "sign/TransparentDraw.h"
 
 #include <QFileInfo>
@@ -64,59 +63,23 @@ sign::Bitmap toBitmap(const QImage& image)
 
 sign::Bitmap resourcePicture(const QString& name)
 {
-    // The stored bitmaps and the face sheet are decoded by our own readers, straight
-    // from the compiled-in bytes: no image plugin is loaded for them and no QImage copy
-    // is made on the way.
+    // The stored bitmaps are decoded by our own reader, straight from the compiled-in
+    // bytes: no image plugin is loaded for them and no QImage copy is made on the way.
     const QResource resource(name);
     if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
         const std::span<const std::uint8_t> bytes(resource.data(), std::size_t(resource.size()));
         if (name.endsWith(QLatin1String(".bmp")))
             return sign::decodeBmp(bytes);
-        if (name.endsWith(QLatin1String(".jpg")))
-            return sign::decodeJpegPicture(bytes);
     }
     return toBitmap(resourceImage(name));
 }
 
-namespace {
-
-// The header of a binary PPM as sheet-pixels writes it, "P6\n<width> <height>\n255\n":
-// the pixels' offset, or 0 when the bytes are not one.
-std::size_t ppmPixelsAt(const std::uint8_t* data, std::size_t size, int& width, int& height)
-{
-    std::size_t at = 0;
-    const auto number = [&](char after) {
-        long value = 0;
-        const std::size_t first = at;
-        while (at < size && data[at] >= '0' && data[at] <= '9' && value <= 100000)
-            value = value * 10 + (data[at++] - '0');
-        const bool ok = at > first && at < size && data[at] == after && value > 0 && value <= 100000;
-        ++at;
-        return ok ? int(value) : 0;
-    };
-    if (size < 3 || data[0] != 'P' || data[1] != '6' || data[2] != '\n')
-        return 0;
-    at = 3;
-    width = number(' ');
-    height = number('\n');
-    if (!width || !height || number('\n') != 255)
-        return 0;
-    return size - at >= std::size_t(width) * std::size_t(height) * 3 ? at : 0;
-}
-
-} // namespace
-
-QImage storedPixels(const QString& name)
+std::span<const std::uint8_t> resourceBytes(const QString& name)
 {
     const QResource resource(name);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        int width = 0;
-        int height = 0;
-        const std::size_t at = ppmPixelsAt(resource.data(), std::size_t(resource.size()), width, height);
-        if (at)
-            return QImage(resource.data() + at, width, height, qsizetype(width) * 3, QImage::Format_RGB888);
-    }
-    throw sign::EInvalidGraphic(sign::InvalidBitmapText);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        throw sign::EInvalidGraphic(sign::InvalidBitmapText);
+    return {resource.data(), std::size_t(resource.size())};
 }
 
 QImage resourceIcon(const QString& name)

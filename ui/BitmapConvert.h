@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+#include <span>
+
 // The window keeps its pictures as sign::Bitmap so that the model's pixel rules apply
 // to them; Qt draws them as QImage. Both hold 0xAARRGGBB pixels (toQImage copies them
 // as they are into an image of that layout: ARGB32, or premultiplied where they allow).
@@ -21,10 +24,9 @@ QImage toOpaqueImage(const sign::Bitmap& picture);
 // A picture stored with the window (":/glyphs/BB3.bmp", ":/initial-face.bmp", ...).
 sign::Bitmap resourcePicture(const QString& name);
 
-// A picture stored as the very pixels the window shows, a binary PPM made at build time
-// (":/sheet.ppm", the face sheet): a view of the program's own bytes, ready to draw, for
-// a picture that is only ever shown. Not a stored PPM: EInvalidGraphic.
-QImage storedPixels(const QString& name);
+// The bytes of a file stored with the window, in place (":/sheet.jpg"). Not stored, or
+// stored compressed: EInvalidGraphic.
+std::span<const std::uint8_t> resourceBytes(const QString& name);
 
 // A stored PNG picture with its transparency, as 0xAARRGGBB (the window's icon).
 QImage resourceIcon(const QString& name);

@@ -13,7 +13,6 @@
 static void initResources()
 {
     Q_INIT_RESOURCE(assets);
-    Q_INIT_RESOURCE(sheet);
 }
 
 namespace {

@@ -1,24 +1,36 @@
 #include "ui/TImage.h"
 
+#include "sign/Errors.h"
+#include "sign/JpegReader.h"
 #include "sign/TransparentDraw.h"
 #include "ui/BitmapConvert.h"
 
 #include <QPainter>
+#include <QPaintEvent>
 
 #include <utility>
+
+namespace {
+
+// Rows decoded at a time for a JPEG picture: two of libjpeg's own row groups for a
+// picture with halved colour, 44 KB for the sheet.
+constexpr int JpegBandRows = 16;
+
+} // namespace
 
 void TImage::setPicture(sign::Bitmap picture)
 {
     picture_ = std::move(picture);
-    shownOnly_ = false;
+    jpeg_ = {};
     prepare();
 }
 
-void TImage::setPicture(QImage shown)
+void TImage::setJpegPicture(std::span<const std::uint8_t> jpeg)
 {
+    const sign::PictureSize size = sign::jpegPictureSize(jpeg);
     picture_ = {};
-    drawn_ = std::move(shown);
-    shownOnly_ = true;
+    jpeg_ = jpeg;
+    jpegSize_ = QSize(size.width, size.height);
     prepare();
 }
 
@@ -40,25 +52,52 @@ void TImage::setAutoSize(bool autoSize)
     prepare();
 }
 
+QSize TImage::pictureSize() const
+{
+    return jpeg_.empty() ? QSize(picture_.width, picture_.height) : jpegSize_;
+}
+
 void TImage::prepare()
 {
-    if (!shownOnly_) {
-        // The old picture goes first: the two are never held at once.
-        drawn_ = QImage();
-        // An opaque picture is drawn straight from its own pixels.
+    // The old picture goes first: the two are never held at once.
+    drawn_ = QImage();
+    // An opaque picture is drawn straight from its own pixels.
+    if (jpeg_.empty())
         drawn_ = transparent_ ? toTransparentImage(picture_) : toOpaqueImage(picture_);
-    }
-    if (autoSize_ && !drawn_.isNull())
-        resize(drawn_.size());
+    if (autoSize_ && !pictureSize().isEmpty())
+        resize(pictureSize());
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::paintJpeg(QPainter& painter, QPoint at, const QRect& needed) const
 {
-    if (drawn_.isNull())
+    // The bands above the needed rows are decoded all the same (a JPEG is read from the
+    // top), those below are not.
+    try {
+        sign::decodeJpegBands(jpeg_, JpegBandRows, [&](int top, sign::Bitmap& band) {
+            const int y = at.y() + top;
+            if (y + band.height > needed.top())
+                painter.drawImage(QPoint(at.x(), y),
+                                  QImage(reinterpret_cast<const uchar*>(band.pixels.data()), band.width,
+                                         band.height, QImage::Format_RGB32));
+            return y + band.height <= needed.bottom();
+        });
+    } catch (const sign::Exception&) {
+        // Stored with the program and checked by its tests; should it be damaged all the
+        // same, what was decoded stays and the rest is left unpainted.
+    }
+}
+
+void TImage::paintEvent(QPaintEvent* event)
+{
+    const QSize size = pictureSize();
+    if (size.isEmpty())
         return;
     QPainter painter(this);
-    const sign::Offset at = center_ ? sign::centredIn(width(), height(), drawn_.width(), drawn_.height())
+    const sign::Offset at = center_ ? sign::centredIn(width(), height(), size.width(), size.height())
                                     : sign::Offset{0, 0};
-    painter.drawImage(QPoint(at.x, at.y), drawn_);
+    if (!jpeg_.empty())
+        paintJpeg(painter, QPoint(at.x, at.y), event->rect());
+    else if (!drawn_.isNull())
+        painter.drawImage(QPoint(at.x, at.y), drawn_);
 }

@@ -98,7 +98,7 @@ void TForm1::createComponents()
     Visu2 = place(new TImage(this), 204, 97, 132, 122);
     Image1 = place(new TImage(this), 8, 255, 689, 241);
     Image1->setAutoSize(true);
-    Image1->setPicture(storedPixels(QStringLiteral(":/sheet.ppm")));
+    Image1->setJpegPicture(resourceBytes(QStringLiteral(":/sheet.jpg")));
     Shape3 = place(new TShape(this), 180, 31, 166, 217);
     Shape3->setBrushColor(sign::clBtnFace);
     Shape3->setPenColor(sign::clBtnFace);

@@ -112,3 +112,48 @@ TEST(JpegReader, DataThatIsNoWholeJpegIsAnInvalidGraphic)
         }
     }
 }
+
+TEST(JpegReader, BandsMakeUpThePictureAndStopWhenNoMoreAreWanted)
+{
+    const Bytes jpeg = encodeJpeg(blocks(45, 27));
+    const Bitmap whole = decodeJpegPicture(jpeg);
+    EXPECT_EQ(jpegPictureSize(jpeg).width, 45);
+    EXPECT_EQ(jpegPictureSize(jpeg).height, 27);
+
+    // Bands of 8 rows: 8, 8, 8 and the last 3, in order, each the picture's own rows.
+    std::vector<int> tops;
+    Bitmap joined(45, 27, 0);
+    decodeJpegBands(jpeg, 8, [&](int top, Bitmap& band) {
+        tops.push_back(top);
+        EXPECT_EQ(band.width, 45);
+        EXPECT_EQ(band.height, std::min(8, 27 - top));
+        for (int y = 0; y < band.height; ++y)
+            for (int x = 0; x < band.width; ++x)
+                joined.at(x, top + y) = band.at(x, y);
+        return true;
+    });
+    EXPECT_EQ(tops, (std::vector<int>{0, 8, 16, 24}));
+    EXPECT_EQ(joined, whole);
+
+    int bands = 0;
+    decodeJpegBands(jpeg, 8, [&](int, Bitmap&) { return ++bands < 2; });
+    EXPECT_EQ(bands, 2);
+}
+
+TEST(JpegReader, DamageFoundInALaterBandIsAnInvalidGraphicAfterTheEarlierBands)
+{
+    // A baseline picture, read from the top as it is decoded.
+    const Bytes whole = greyRamp(64, 64);
+    const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2));
+    std::vector<int> tops;
+    EXPECT_THROW(decodeJpegBands(cut, 8,
+                                 [&](int top, Bitmap&) {
+                                     tops.push_back(top);
+                                     return true;
+                                 }),
+                 EInvalidGraphic);
+    EXPECT_FALSE(tops.empty());
+    EXPECT_LT(tops.size(), 8u);
+    EXPECT_THROW(jpegPictureSize(Bytes(64, 0)), EInvalidGraphic);
+    EXPECT_THROW(jpegPictureSize(Bytes{}), EInvalidGraphic);
+}

@@ -33,22 +33,31 @@ TEST(StoredPictures, OurReadersGiveWhatQtDecodes)
     EXPECT_GE(pictures, 11);
 }
 
-TEST(StoredPictures, TheSheetIsShownAsQtDecodesItsJpeg)
+TEST_F(WindowTest, TheSheetIsDrawnAsQtDecodesItsJpeg)
 {
-    // The pixels made at build time from the artwork are what a decoder gives for it.
-    const QImage sheet = storedPixels(QStringLiteral(":/sheet.ppm"));
-    const QImage qt(QStringLiteral(VESK_SOURCE_DIR "/assets/sheet.jpg"));
-    ASSERT_FALSE(qt.isNull());
-    ASSERT_EQ(sheet.size(), QSize(689, 241));
-    EXPECT_EQ(sheet.convertToFormat(QImage::Format_RGB32), qt.convertToFormat(QImage::Format_RGB32));
-    // Shown in place: the image is a view of the program's own bytes.
-    EXPECT_EQ(sheet.constBits(), storedPixels(QStringLiteral(":/sheet.ppm")).constBits());
+    // The sheet is decoded a band at a time as it is painted: whole, and for a repaint
+    // of a few rows that start and end inside bands.
+    createWindow();
+    const QImage expected = QImage(QStringLiteral(":/sheet.jpg")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), QSize(689, 241));
+    ASSERT_EQ(form->Image1->size(), expected.size());
+    QImage whole(expected.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    form->Image1->render(&whole);
+    EXPECT_EQ(whole, expected);
+
+    QImage part(expected.size(), QImage::Format_RGB32);
+    part.fill(Qt::black);
+    const QRect rows(0, 37, 689, 30);
+    form->Image1->render(&part, rows.topLeft(), QRegion(rows));
+    EXPECT_EQ(part.copy(rows), expected.copy(rows));
+    EXPECT_EQ(part.pixel(5, 36), qRgb(0, 0, 0));
+    EXPECT_EQ(part.pixel(5, 67), qRgb(0, 0, 0));
 }
 
 TEST(StoredPictures, AMissingPictureIsAnInvalidGraphic)
 {
     EXPECT_THROW(resourcePicture(QStringLiteral(":/glyphs/none.bmp")), sign::EInvalidGraphic);
     EXPECT_THROW(resourceImage(QStringLiteral(":/icon/none.png")), sign::EInvalidGraphic);
-    EXPECT_THROW(storedPixels(QStringLiteral(":/sheet.none")), sign::EInvalidGraphic);
-    EXPECT_THROW(storedPixels(QStringLiteral(":/initial-face.bmp")), sign::EInvalidGraphic);
+    EXPECT_THROW(resourceBytes(QStringLiteral(":/sheet.none")), sign::EInvalidGraphic);
 }
