@@ -6,22 +6,6 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-
-namespace {
-
-// Qt's own texts (box buttons, the colour dialog) in French, like the program's.
-void installFrenchTranslation(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
-} // namespace
 
 std::unique_ptr<TForm1> createMainForm(Platform& platform)
 {
@@ -31,7 +15,6 @@ std::unique_ptr<TForm1> createMainForm(Platform& platform)
 int runProgram(QApplication& app, Platform& platform, const FormFactory& createForm)
 {
     try {
-        installFrenchTranslation(app);
         installLook(app);
         std::unique_ptr<TForm1> form = createForm(platform);
         // Its first activation resets the sign; a close request from the window system

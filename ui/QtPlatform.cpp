@@ -3,6 +3,7 @@
 #include "sign/Errors.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
+#include "ui/QtTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +22,7 @@
 
 void QtPlatform::showErrorBox(const std::string& text)
 {
+    useFrenchQtTexts();
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
@@ -28,6 +30,7 @@ void QtPlatform::showErrorBox(const std::string& text)
 
 void QtPlatform::showInformationBox(const std::string& text)
 {
+    useFrenchQtTexts();
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
     // Centred on the screen rather than over the window, as the desktop's own box is.
@@ -42,6 +45,7 @@ void QtPlatform::showInformationBox(const std::string& text)
 std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
                                                        std::array<sign::TColor, 16>& customColors)
 {
+    useFrenchQtTexts();
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, toQColor(customColors[std::size_t(i)]));
     QColorDialog dialog(toQColor(initial), QApplication::activeWindow());

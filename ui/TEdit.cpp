@@ -1,6 +1,7 @@
 #include "ui/TEdit.h"
 
 #include "ui/Look.h"
+#include "ui/QtTexts.h"
 
 #include <QMouseEvent>
 
@@ -28,4 +29,10 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && OnDblClick)
         OnDblClick(this);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    useFrenchQtTexts();
+    QLineEdit::contextMenuEvent(event);
 }

@@ -22,4 +22,6 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Qt's menu of the box (undo, cut, copy, paste...), in French.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
