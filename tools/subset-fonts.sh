@@ -5,8 +5,8 @@
 #   Vesk Serif         Bold Italic      from Liberation Serif 2 (fonts-liberation2)
 #   Vesk Heavy         Bold             from DejaVu Sans Bold (fonts-dejavu-core)
 #
-# Each is cut to the characters the window can show (Latin-1 and the Windows-1252
-# extras; anything else a user types shows as the font's empty box) and given a
+# Each is cut to the characters the window can show (Latin-1, Latin Extended-A and the
+# Windows-1252 extras; anything else a user types shows as the font's empty box) and given a
 # family name of its own, so that the machine's copies of the originals can never stand
 # in for ours, and as the fonts' licences ask of modified versions. Outlines, advances,
 # kerning and hinting are kept as they are: the window draws exactly as with the whole
@@ -40,8 +40,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Latin-1 (the font's own entries below U+0100, control characters included where it maps
-# them) and the 27 characters Windows-1252 adds in 0x80-0x9F.
-unicodes='U+0000-00FF'
+# them), Latin Extended-A (the letters of the other European languages that write in
+# Latin: Ł, ő, č, ğ, ş...) and the 27 characters Windows-1252 adds in 0x80-0x9F.
+unicodes='U+0000-017F'
 unicodes+=',U+20AC,U+201A,U+0192,U+201E,U+2026,U+2020,U+2021,U+02C6,U+2030,U+0160,U+2039,U+0152,U+017D'
 unicodes+=',U+2018,U+2019,U+201C,U+201D,U+2022,U+2013,U+2014,U+02DC,U+2122,U+0161,U+203A,U+0153,U+017E,U+0178'
 # FreeType's light hinting (the desktop's usual setting) fits ª ¹ ² ³ º to zones it measures
@@ -89,7 +90,7 @@ renamed = {
     6: f"{psfamily}-{style.replace(' ', '')}",
     16: family,
 }
-description = ("A subset (Latin-1 and Windows-1252 characters) of a free font, renamed for the "
+description = ("A subset (Latin-1, Latin Extended-A and Windows-1252 characters) of a free font, renamed for the "
                "Vesk-Mivalys2 window; outlines, metrics and hinting unchanged.")
 for record in names.names:
     if record.nameID in renamed:

@@ -28,8 +28,8 @@ inline constexpr char VeskHeavy[] = "Vesk Heavy";  // bold
 
 // The window's font families, each mapped to a font we ship, at the pixel heights the
 // layout gives (a height of -11 is an 11-pixel character height). The fonts hold
-// Latin-1 and the Windows-1252 extras; any other character a user types shows as the
-// font's empty box.
+// Latin-1, Latin Extended-A and the Windows-1252 extras; any other character a user
+// types shows as the font's empty box.
 QFont msSansSerif(bool bold);  // "MS Sans Serif" -11: Vesk Sans
 QFont tahoma();                // "Tahoma" -11, the window font: Vesk Sans
 QFont arialBlack();            // "Arial Black" -13: Vesk Heavy

@@ -38,14 +38,15 @@ std::vector<WindowFont> windowFonts()
     };
 }
 
-// What the window can show: Latin-1 and the characters Windows-1252 adds.
+// What the window can show: Latin-1, Latin Extended-A and the characters Windows-1252
+// adds beyond them.
 QString windowCharacters()
 {
     QString text;
-    for (char16_t c = 0x20; c <= 0xFF; ++c)
+    for (char16_t c = 0x20; c <= 0x17F; ++c)
         if (c < 0x7F || c >= 0xA0)
             text += QChar(c);
-    text += QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    text += QString::fromUtf8("€‚ƒ„…†‡ˆ‰‹‘’“”•–—˜™›");
     return text;
 }
 
@@ -72,7 +73,7 @@ TEST(WindowFonts, EachIsOneOfOursDrawnByItsOwnFile)
 TEST(WindowFonts, HoldEveryCharacterTheWindowCanShow)
 {
     const QString characters = windowCharacters();
-    ASSERT_EQ(characters.size(), 191 + 27);
+    ASSERT_EQ(characters.size(), 191 + 128 + 20);
     for (const WindowFont& expected : windowFonts()) {
         const QRawFont raw = QRawFont::fromFont(expected.font);
         ASSERT_TRUE(raw.isValid()) << expected.role;
