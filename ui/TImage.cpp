@@ -12,8 +12,8 @@
 
 namespace {
 
-// Rows decoded at a time for a JPEG picture: two of libjpeg's own row groups for a
-// picture with halved colour, 44 KB for the sheet.
+// Rows decoded at a time for a JPEG picture: one row of the 16-pixel blocks of a picture
+// whose colour is halved both ways, as the sheet's is; 44 KB for the sheet.
 constexpr int JpegBandRows = 16;
 
 } // namespace
