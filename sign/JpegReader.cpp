@@ -41,7 +41,9 @@ bool decompress(jpeg_decompress_struct& cinfo, JpegFailure& failure, std::span<c
     while (int(cinfo.output_scanline) < height) {
         const int top = int(cinfo.output_scanline);
         const int rows = std::min(bandRows, height - top);
-        if (band.width != width || band.height != rows || band.pixels.size() != std::size_t(width) * std::size_t(rows))
+        // A new band only where the size changes (the last one) or its pixels were taken.
+        if (band.width != width || band.height != rows ||
+            band.pixels.size() != std::size_t(width) * std::size_t(rows))
             band = Bitmap(width, rows);
         while (int(cinfo.output_scanline) < top + rows) {
             JSAMPROW row[1] = {reinterpret_cast<JSAMPROW>(
