@@ -1,6 +1,7 @@
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
@@ -30,8 +31,9 @@ QFont pixelFont(const char* family, int pixels, bool bold, bool italic = false)
     return font;
 }
 
-// Fusion, with text-only push buttons in the boxes and the colour dialog: the desktop
-// theme would otherwise put its own icons on "OK" and "Annuler".
+// Fusion, with text-only push buttons in the boxes and the colour dialog, in the same
+// order everywhere: the desktop theme would otherwise put its own icons on "OK" and
+// "Annuler", and its own order.
 class WindowStyle : public QProxyStyle {
 public:
     WindowStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -41,6 +43,9 @@ public:
     {
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
             return 0;
+        // "OK" before "Annuler" on every desktop (GNOME's theme would swap them).
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -95,6 +100,10 @@ void installLook(QApplication& app)
     }
 
     app.setStyle(new WindowStyle);
+    // Qt's own dialogs on every desktop: a desktop theme's colour dialog (GTK's under
+    // GNOME) would speak the desktop's language, keep none of our custom colours, and
+    // look for its fonts in a font configuration that holds only the window's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 
     const QColor face = toQColor(sign::clBtnFace);
     const QColor text = toQColor(sign::clWindowText);
