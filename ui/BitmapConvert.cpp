@@ -61,36 +61,46 @@ sign::Bitmap toBitmap(const QImage& image)
     return picture;
 }
 
+namespace {
+
+// A stored file's bytes where they lie in the program, or nothing when they are not
+// there as they are (no such file, or stored compressed).
+std::span<const std::uint8_t> bytesInPlace(const QString& name)
+{
+    const QResource resource(name);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return {resource.data(), std::size_t(resource.size())};
+}
+
+} // namespace
+
 sign::Bitmap resourcePicture(const QString& name)
 {
     // The stored bitmaps are decoded by our own reader, straight from the compiled-in
     // bytes: no image plugin is loaded for them and no QImage copy is made on the way.
-    const QResource resource(name);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        const std::span<const std::uint8_t> bytes(resource.data(), std::size_t(resource.size()));
-        if (name.endsWith(QLatin1String(".bmp")))
+    if (name.endsWith(QLatin1String(".bmp")))
+        if (const std::span<const std::uint8_t> bytes = bytesInPlace(name); !bytes.empty())
             return sign::decodeBmp(bytes);
-    }
     return toBitmap(resourceImage(name));
 }
 
 std::span<const std::uint8_t> resourceBytes(const QString& name)
 {
-    const QResource resource(name);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+    const std::span<const std::uint8_t> bytes = bytesInPlace(name);
+    if (bytes.empty())
         throw sign::EInvalidGraphic(sign::InvalidBitmapText);
-    return {resource.data(), std::size_t(resource.size())};
+    return bytes;
 }
 
 QImage resourceIcon(const QString& name)
 {
     // libpng straight from the compiled-in bytes: Qt's reader would first look through
     // the metadata of every image plugin for one that claims the format.
-    const QResource resource(name);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+    if (const std::span<const std::uint8_t> bytes = bytesInPlace(name); !bytes.empty()) {
         png_image png{};
         png.version = PNG_IMAGE_VERSION;
-        if (png_image_begin_read_from_memory(&png, resource.data(), std::size_t(resource.size()))) {
+        if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
             // 8-bit BGRA with straight alpha, which is 0xAARRGGBB in memory.
             png.format = PNG_FORMAT_BGRA;
             QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
