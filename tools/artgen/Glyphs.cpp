@@ -4,6 +4,7 @@
 #include "Raster.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -149,6 +150,29 @@ void writeSmall(const std::string& path, const std::vector<const char*>& rows)
     writeFile(path, bmp4(16, 16, paletteIndices(rows), standard16()));
 }
 
+// The swatch card of the colour buttons: the card's nine swatches under the four rows
+// of its handle and top edge, which differ from button to button.
+std::vector<const char*> swatchCard(std::initializer_list<const char*> handle)
+{
+    std::vector<const char*> rows(handle);
+    for (const char* row : {
+             ".nrrrnyyynbbbn..",
+             ".nrrrnyyynbbbn..",
+             ".nrrrnyyynbbbn..",
+             ".nnnnnnnnnnnnn..",
+             ".neeen...nkkkn..",
+             ".neeen...nkkkn..",
+             ".neeen...nkkkn..",
+             ".nnnnnnnnnnnnn..",
+             ".ngggncccnfffn..",
+             ".ngggncccnfffn..",
+             ".ngggncccnfffn..",
+             ".nnnnnnnnnnnnn..",
+         })
+        rows.push_back(row);
+    return rows;
+}
+
 } // namespace
 
 void writeGlyphs(const std::string& dir)
@@ -207,43 +231,19 @@ void writeGlyphs(const std::string& dir)
         noteRows.push_back(row.c_str());
     writeSmall(dir + "/SpeedButton13.bmp", noteRows);
     // Board colour: a navy swatch card on a T handle.
-    writeSmall(dir + "/SpeedButton2.bmp", {
+    writeSmall(dir + "/SpeedButton2.bmp", swatchCard({
         "....kkkkkkk.....",
         ".......k........",
         ".......k........",
         ".nnnnnnnnnnnnn..",
-        ".nrrrnyyynbbbn..",
-        ".nrrrnyyynbbbn..",
-        ".nrrrnyyynbbbn..",
-        ".nnnnnnnnnnnnn..",
-        ".neeen...nkkkn..",
-        ".neeen...nkkkn..",
-        ".neeen...nkkkn..",
-        ".nnnnnnnnnnnnn..",
-        ".ngggncccnfffn..",
-        ".ngggncccnfffn..",
-        ".ngggncccnfffn..",
-        ".nnnnnnnnnnnnn..",
-    });
+    }));
     // Writing and background colours: the same card on a small hook.
-    writeSmall(dir + "/SpeedButton3.bmp", {
+    writeSmall(dir + "/SpeedButton3.bmp", swatchCard({
         "......kkk.......",
         ".....k...k......",
         ".........k......",
         ".nnnnnnknnnnnn..",
-        ".nrrrnyyynbbbn..",
-        ".nrrrnyyynbbbn..",
-        ".nrrrnyyynbbbn..",
-        ".nnnnnnnnnnnnn..",
-        ".neeen...nkkkn..",
-        ".neeen...nkkkn..",
-        ".neeen...nkkkn..",
-        ".nnnnnnnnnnnnn..",
-        ".ngggncccnfffn..",
-        ".ngggncccnfffn..",
-        ".ngggncccnfffn..",
-        ".nnnnnnnnnnnnn..",
-    });
+    }));
     // Save: a black diskette, cyan label edged in red, cyan shutter edged in magenta.
     writeSmall(dir + "/SavVisu.bmp", {
         "................",
