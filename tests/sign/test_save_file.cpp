@@ -71,6 +71,16 @@ protected:
     {
         return "Impossible de créer le fichier \"" + path + "\". " + systemErrorText(error);
     }
+    // Saving to `path` fails with the create error that names `named` and `error`.
+    void expectCreateError(const std::string& path, const std::string& named, int error) const
+    {
+        try {
+            saveFile(path, picture);
+            ADD_FAILURE() << "no failure";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.message(), createText(named, error));
+        }
+    }
 };
 
 TEST_F(SaveFile, NewFileHoldsTheBytesWithTheUsualPermissions)
@@ -164,12 +174,7 @@ TEST_F(SaveFile, ReadOnlyPictureIsNotReplaced)
     // Checked on the mode bits as well, so this holds when the tests run as root.
     write(target, "kept");
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-    try {
-        saveFile(target, picture);
-        ADD_FAILURE() << "no failure";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), createText(target, EACCES));
-    }
+    expectCreateError(target, target, EACCES);
     EXPECT_EQ(read(target), Bytes({'k', 'e', 'p', 't'}));
     EXPECT_EQ(modeOf(target), 0444u);
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
@@ -179,12 +184,7 @@ TEST_F(SaveFile, FolderInThePlaceOfThePicture)
 {
     fs::create_directory(target);
     write((fs::path(target) / "inside").string(), "x");
-    try {
-        saveFile(target, picture);
-        ADD_FAILURE() << "no failure";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), createText(target, EISDIR));
-    }
+    expectCreateError(target, target, EISDIR);
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_TRUE(fs::exists(fs::path(target) / "inside"));
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
@@ -195,12 +195,7 @@ TEST_F(SaveFile, FolderThatCannotTakeTheFileNamesTheFullPath)
     // A relative name is reported with its full path; a missing folder stops even root.
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    try {
-        saveFile("missing/Image01.gif", picture);
-        ADD_FAILURE() << "no failure";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), createText((folder / "missing/Image01.gif").string(), ENOENT));
-    }
+    expectCreateError("missing/Image01.gif", (folder / "missing/Image01.gif").string(), ENOENT);
     // A relative name in the current folder lands there.
     saveFile("Image01.gif", picture);
     fs::current_path(before);
@@ -213,12 +208,7 @@ TEST_F(SaveFile, ReadOnlyFolder)
         GTEST_SKIP() << "root writes into read-only folders";
     write(target, "kept");
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    try {
-        saveFile(target, picture);
-        ADD_FAILURE() << "no failure";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), createText(target, EACCES));
-    }
+    expectCreateError(target, target, EACCES);
     EXPECT_EQ(read(target), Bytes({'k', 'e', 'p', 't'}));
 }
 
