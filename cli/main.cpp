@@ -1,0 +1,64 @@
+// vesk-mivalys2-sign: the window's signs from the command line, without a display.
+#include "cli/Arguments.h"
+#include "cli/Batch.h"
+#include "cli/SignMaker.h"
+#include "sign/Errors.h"
+#include "ui/Look.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int UsageError = 1;
+constexpr int SignsFailed = 2;
+
+const char* const Name = "vesk-mivalys2-sign";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Read before Qt starts: a usage error, --help and --version need no window.
+    cli::Arguments arguments;
+    try {
+        arguments = cli::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const cli::Failure& failure) {
+        std::fprintf(stderr, "%s : %s\nAide : %s --help\n", Name, failure.what(), Name);
+        return UsageError;
+    }
+    if (arguments.mode == cli::Arguments::Mode::Help) {
+        std::fputs(cli::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (arguments.mode == cli::Arguments::Mode::Version) {
+        std::fputs(cli::versionText().c_str(), stdout);
+        return 0;
+    }
+
+    // Never a window on a screen: Qt's offscreen platform, whatever the environment
+    // names, and none of the command's arguments reach Qt (no -platform among them).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    installFontConfiguration();
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    installLook(app);
+    cli::SignMaker maker(arguments.facesDir);
+
+    if (arguments.mode == cli::Arguments::Mode::Batch)
+        return cli::runBatch(arguments.batchFile, arguments.batchFormat, maker, stderr);
+    try {
+        maker.make(arguments.sign);
+    } catch (const cli::Failure& failure) {
+        std::fprintf(stderr, "%s : %s\n", Name, failure.what());
+        return SignsFailed;
+    } catch (const sign::Exception& failure) {
+        std::fprintf(stderr, "%s : %s\n", Name, failure.message().c_str());
+        return SignsFailed;
+    }
+    return 0;
+}
