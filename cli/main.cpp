@@ -18,6 +18,14 @@ constexpr int SignsFailed = 2;
 
 const char* const Name = "vesk-mivalys2-sign";
 
+// Qt's notes (no runtime folder for a user without a session, and the like) say nothing
+// about the signs and would bury the command's own messages: only its errors show.
+void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +51,7 @@ int main(int argc, char** argv)
     // names, and none of the command's arguments reach Qt (no -platform among them).
     qputenv("QT_QPA_PLATFORM", "offscreen");
     installFontConfiguration();
+    qInstallMessageHandler(qtMessage);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
