@@ -126,8 +126,9 @@ Arguments parseArguments(const std::vector<std::string>& args)
 std::string helpText()
 {
     return R"(Utilisation :
-  vesk-mivalys2-sign --face NN [--line TEXTE]... [COULEURS] [--format FORMAT] -o FICHIER
-  vesk-mivalys2-sign --batch LOT.csv [--format FORMAT]
+  vesk-mivalys2-sign --face NN [--line TEXTE]... [--writing|--board|--background #RRGGBB]...
+                     [--format FORMAT] [--faces DOSSIER] -o FICHIER
+  vesk-mivalys2-sign --batch LOT.csv [--format FORMAT] [--faces DOSSIER]
 
 Fait, sans ouvrir de fenêtre, la pancarte que Vesk-Mivalys2 enregistrerait pour le
 même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
@@ -145,7 +146,7 @@ même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
   -o FICHIER             le fichier à écrire, remplacé seulement par un fichier
                          complet ; « - » : la sortie standard (avec --format)
   --batch LOT.csv        une pancarte par ligne du fichier LOT.csv
-  --help                 cette aide
+  -h, --help             cette aide
   --version              la version
 
 Le fichier de lot commence par une ligne d'en-tête qui nomme ses colonnes :
@@ -165,7 +166,7 @@ n'est fait) ; 2 une pancarte au moins n'a pas pu être faite.
 Exemples :
   vesk-mivalys2-sign --face 22 --line "Salut" --line "les amis" -o salut.png
   vesk-mivalys2-sign --face 05 --line "Bravo !" --board '#FFFF00' -o bravo.gif
-  vesk-mivalys2-sign --batch reactions.csv --faces ~/Vesk-Mivalys2/Faces
+  vesk-mivalys2-sign --batch reactions.csv --faces ~/Images/Vesk-Mivalys2/Faces
 )";
 }
 
