@@ -164,7 +164,8 @@ std::vector<BatchRow> parseBatch(std::string_view text, const std::optional<sign
         row.line = record.line;
         try {
             if (record.fields.size() > header.fields.size())
-                throw Failure(std::to_string(record.fields.size()) + " champs pour " + std::to_string(header.fields.size())
+                throw Failure(std::to_string(record.fields.size()) + " champs pour "
+                              + std::to_string(header.fields.size())
                               + " colonnes (une virgule dans un texte s'écrit entre guillemets)");
             // A record cut short leaves its last columns empty.
             std::array<std::string, ColumnCount> fields;

@@ -16,7 +16,8 @@ Arguments parse(std::vector<std::string> args) { return cli::parseArguments(args
 TEST(Arguments, OneSignTakesTheFaceLinesColoursAndTheFormatOfTheExtension)
 {
     const Arguments a = parse({"--face", "5", "--line", "Salut", "--line=les amis", "--writing", "#ff0000",
-                               "--board=#00FF00", "--background", "#0000fF", "-o", "Sortie.JPEG", "--faces", "mes/faces"});
+                               "--board=#00FF00", "--background", "#0000fF", "-o", "Sortie.JPEG", "--faces",
+                               "mes/faces"});
     ASSERT_EQ(a.mode, Arguments::Mode::Single);
     EXPECT_EQ(a.sign.face, 5);
     EXPECT_EQ(a.sign.lines, (std::vector<QString>{"Salut", "les amis"}));
@@ -71,10 +72,12 @@ TEST(Arguments, UsageErrorsNameTheirReason)
          "le visage 05 porte une pancarte de 2 lignes, pas de 3"},
         {{"--face", "22", "--line", "1", "--line", "2", "--line", "3", "--line", "4", "-o", "a.png"},
          "pancarte de 3 lignes, pas de 4"},
-        {{"--face", "5", "--line", "ABCDEFGHIJKLMNOPQRSTUVWX", "-o", "a.png"}, "la ligne 1 a 24 caractères : 23 au plus"},
+        {{"--face", "5", "--line", "ABCDEFGHIJKLMNOPQRSTUVWX", "-o", "a.png"},
+         "la ligne 1 a 24 caractères : 23 au plus"},
         {{"--face", "5", "--line", "a\nb", "-o", "a.png"}, "saut de ligne"},
         {{"--face", "5", "--line", "caf\xE9", "-o", "a.png"}, "la ligne 1 n'est pas écrite en UTF-8"},
-        {{"--face", "5", "--writing", "red", "-o", "a.png"}, "la couleur de l'écriture « red » n'est pas de la forme #RRGGBB"},
+        {{"--face", "5", "--writing", "red", "-o", "a.png"},
+         "la couleur de l'écriture « red » n'est pas de la forme #RRGGBB"},
         {{"--face", "5", "--board", "#12345", "-o", "a.png"}, "la couleur du fond de la pancarte"},
         {{"--face", "5", "--background", "#12345G", "-o", "a.png"}, "la couleur du fond de l'image"},
         {{"--face", "5", "-o", "a.tiff"}, "l'extension de « a.tiff » ne dit pas le format"},

@@ -60,7 +60,8 @@ TEST_F(Command, ALongBatchShowsItsProgressAndItsSummary)
 {
     QByteArray csv = Header;
     for (int i = 0; i < 25; ++i)
-        csv += QByteArray::number(20 + i % 8) + ",Ligne " + QByteArray::number(i) + ",,,,,,s" + QByteArray::number(i) + ".png\n";
+        csv += QByteArray::number(20 + i % 8) + ",Ligne " + QByteArray::number(i) + ",,,,,,s" + QByteArray::number(i)
+               + ".png\n";
     ASSERT_TRUE(writeTextFile(QStringLiteral("lot.csv"), csv));
     const CommandResult run = runCommand({QStringLiteral("--batch"), QStringLiteral("lot.csv")}, folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -69,7 +70,8 @@ TEST_F(Command, ALongBatchShowsItsProgressAndItsSummary)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Pancarte 3 sur 25\n")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("Pancarte 25 sur 25\n")));
     EXPECT_FALSE(run.err.contains(QStringLiteral("Pancarte 4 sur 25")));
-    EXPECT_TRUE(run.err.endsWith(QStringLiteral("lot.csv : 25 pancartes faites, 0 en échec\n"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("lot.csv : 25 pancartes faites, 0 en échec\n")))
+        << run.err.toStdString();
 }
 
 TEST_F(Command, AFailedWriteLeavesTheEarlierFileAsItWas)

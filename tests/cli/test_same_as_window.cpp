@@ -2,7 +2,7 @@
 // as a user drives it (a press on the sheet, typing, the colour dialog, the format, the
 // save button), the command is given the same face, lines, colours and format, and the
 // two files must hold the same bytes.
-#include "../ui/test_export_support.h"
+#include "test_export_support.h"
 
 #include "CommandRun.h"
 #include "sign/FaceTable.h"
@@ -117,7 +117,10 @@ protected:
         return fileBytes(QString::fromLatin1(FileNames[c.format]));
     }
 
-    static QString output(std::size_t index) { return QStringLiteral("sign-%1.%2").arg(index).arg(Extensions[cases()[index].format]); }
+    static QString output(std::size_t index)
+    {
+        return QStringLiteral("sign-%1.%2").arg(index).arg(Extensions[cases()[index].format]);
+    }
 };
 
 TEST_F(SameAsWindow, EveryBatchRowHoldsTheBytesTheWindowSaves)
