@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -212,10 +213,9 @@ int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat
         if (row.request) {
             try {
                 maker.make(*row.request);
-            } catch (const Failure& failure) {
+            } catch (const std::exception& failure) {
+                // Ours (Failure) and the window's (sign::Exception) carry the French text.
                 problem = failure.what();
-            } catch (const sign::Exception& failure) {
-                problem = failure.message();
             }
         }
         if (problem.empty()) {

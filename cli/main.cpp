@@ -2,12 +2,12 @@
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
 #include "cli/SignMaker.h"
-#include "sign/Errors.h"
 #include "ui/Look.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -62,11 +62,9 @@ int main(int argc, char** argv)
         return cli::runBatch(arguments.batchFile, arguments.batchFormat, maker, stderr);
     try {
         maker.make(arguments.sign);
-    } catch (const cli::Failure& failure) {
+    } catch (const std::exception& failure) {
+        // Ours (cli::Failure) and the window's (sign::Exception) carry the French text.
         std::fprintf(stderr, "%s : %s\n", Name, failure.what());
-        return SignsFailed;
-    } catch (const sign::Exception& failure) {
-        std::fprintf(stderr, "%s : %s\n", Name, failure.message().c_str());
         return SignsFailed;
     }
     return 0;
