@@ -35,8 +35,6 @@ public:
     // a complete one, or the bytes on standard output.
     void make(const SignRequest& request);
 
-    TForm1& form() { return *form_; }
-
 private:
     void throwWindowErrors();
 
