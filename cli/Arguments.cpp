@@ -1,0 +1,175 @@
+#include "cli/Arguments.h"
+
+#include <map>
+
+#ifndef VESK_VERSION
+#define VESK_VERSION "?"
+#endif
+
+namespace cli {
+
+namespace {
+
+// Every option but --help and --version takes a value, as "--option value" or
+// "--option=value".
+const char* const ValueOptions[] = {"--face", "--line",  "--writing", "--board", "--background",
+                                    "--format", "--faces", "-o",       "--batch"};
+
+bool takesValue(const std::string& option)
+{
+    for (const char* name : ValueOptions)
+        if (option == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Arguments parseArguments(const std::vector<std::string>& args)
+{
+    Arguments out;
+    bool help = false, version = false;
+    // The last value of each option, --line excepted, which adds a line each time.
+    std::map<std::string, std::string> values;
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        }
+        if (option == "--help" || option == "-h") {
+            help = true;
+            continue;
+        }
+        if (option == "--version") {
+            version = true;
+            continue;
+        }
+        if (!takesValue(option)) {
+            if (option.size() > 1 && option[0] == '-')
+                throw Failure("option inconnue « " + option + " »");
+            throw Failure("argument en trop « " + option + " »");
+        }
+        if (!value) {
+            if (i + 1 >= args.size())
+                throw Failure("l'option " + option + " attend une valeur");
+            value = args[++i];
+        }
+        if (option == "--line")
+            lines.push_back(*value);
+        else
+            values[option] = *value;
+    }
+    if (help) {
+        out.mode = Arguments::Mode::Help;
+        return out;
+    }
+    if (version) {
+        out.mode = Arguments::Mode::Version;
+        return out;
+    }
+
+    const auto given = [&](const char* option) { return values.count(option) != 0; };
+    if (given("--faces"))
+        out.facesDir = values["--faces"];
+    if (given("--faces") && out.facesDir.empty())
+        throw Failure("--faces attend un dossier");
+
+    if (given("--batch")) {
+        for (const char* option : {"--face", "--writing", "--board", "--background", "-o"})
+            if (given(option))
+                throw Failure(std::string("--batch ne se combine pas avec ") + option
+                              + " : le fichier de lot donne chaque pancarte");
+        if (!lines.empty())
+            throw Failure("--batch ne se combine pas avec --line : le fichier de lot donne chaque pancarte");
+        out.mode = Arguments::Mode::Batch;
+        out.batchFile = values["--batch"];
+        if (given("--format"))
+            out.batchFormat = parseFormat(values["--format"]);
+        return out;
+    }
+
+    if (!given("--face"))
+        throw Failure("il manque --face : le numéro du visage (01 à 16, 20 à 27)");
+    if (!given("-o"))
+        throw Failure("il manque -o : le fichier à écrire (ou « - » pour la sortie standard)");
+    out.mode = Arguments::Mode::Single;
+    SignRequest& sign = out.sign;
+    sign.face = parseFace(values["--face"]);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        sign.lines.push_back(parseLine(lines[i], int(i + 1)));
+    checkLineCount(sign);
+    if (given("--writing"))
+        sign.writing = parseColour(values["--writing"], WritingName);
+    if (given("--board"))
+        sign.board = parseColour(values["--board"], BoardName);
+    if (given("--background"))
+        sign.background = parseColour(values["--background"], BackgroundName);
+    sign.output = values["-o"];
+    if (sign.output.empty())
+        throw Failure("-o attend un nom de fichier (ou « - » pour la sortie standard)");
+    if (given("--format")) {
+        sign.format = parseFormat(values["--format"]);
+    } else if (sign.output == "-") {
+        throw Failure("avec -o - il faut --format : gif, png, jpg ou bmp");
+    } else if (const auto format = formatFromExtension(sign.output)) {
+        sign.format = *format;
+    } else {
+        throw Failure("l'extension de « " + sign.output
+                      + " » ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
+    }
+    return out;
+}
+
+std::string helpText()
+{
+    return R"(Utilisation :
+  vesk-mivalys2-sign --face NN [--line TEXTE]... [--writing|--board|--background #RRGGBB]...
+                     [--format FORMAT] [--faces DOSSIER] -o FICHIER
+  vesk-mivalys2-sign --batch LOT.csv [--format FORMAT] [--faces DOSSIER]
+
+Fait, sans ouvrir de fenêtre, la pancarte que Vesk-Mivalys2 enregistrerait pour le
+même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
+
+  --face NN              le visage de la planche : 01 à 16 (pancarte de 2 lignes)
+                         ou 20 à 27 (pancarte de 3 lignes)
+  --line TEXTE           une ligne de la pancarte, de haut en bas, 23 caractères au
+                         plus ; une option par ligne, pas plus que la pancarte n'en a
+  --writing #RRGGBB      la couleur de l'écriture (noir par défaut)
+  --board #RRGGBB        la couleur du fond de la pancarte (blanc par défaut)
+  --background #RRGGBB   la couleur du fond de l'image (gris des boutons par défaut)
+  --format FORMAT        gif, png, jpg ou bmp ; par défaut, l'extension du fichier
+  --faces DOSSIER        le dossier des visages 01.bmp à 27.bmp (par défaut Faces/
+                         du dossier courant, comme la fenêtre)
+  -o FICHIER             le fichier à écrire, remplacé seulement par un fichier
+                         complet ; « - » : la sortie standard (avec --format)
+  --batch LOT.csv        une pancarte par ligne du fichier LOT.csv
+  -h, --help             cette aide
+  --version              la version
+
+Le fichier de lot commence par une ligne d'en-tête qui nomme ses colonnes :
+  face,line1,line2,line3,writing,board,background,output
+(face et output sont obligatoires ; une colonne absente ou un champ vide donne une
+ligne vide ou la couleur par défaut). Les champs qui contiennent une virgule ou des
+guillemets s'écrivent entre guillemets, les guillemets doublés ; le point-virgule sert
+de séparateur si l'en-tête n'a pas de virgule. Le texte est en UTF-8. Les fichiers
+écrits sont nommés par rapport au dossier courant. Une ligne fautive est signalée sur
+la sortie d'erreur avec son numéro, et les autres pancartes sont faites quand même.
+
+Un & souligne la lettre qui le suit, && écrit un &, comme dans la fenêtre.
+
+Codes de sortie : 0 toutes les pancartes sont faites ; 1 erreur d'utilisation (rien
+n'est fait) ; 2 une pancarte au moins n'a pas pu être faite.
+
+Exemples :
+  vesk-mivalys2-sign --face 22 --line "Salut" --line "les amis" -o salut.png
+  vesk-mivalys2-sign --face 05 --line "Bravo !" --board '#FFFF00' -o bravo.gif
+  vesk-mivalys2-sign --batch reactions.csv --faces ~/Images/Vesk-Mivalys2/Faces
+)";
+}
+
+std::string versionText() { return "vesk-mivalys2-sign (Vesk-Mivalys2) " VESK_VERSION "\n"; }
+
+} // namespace cli

@@ -1,0 +1,28 @@
+#include "CommandRun.h"
+
+#include <QFile>
+#include <QProcess>
+
+CommandResult runCommand(const QStringList& arguments, const QString& folder,
+                         const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(VESK_SIGN_COMMAND));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.start();
+    CommandResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+bool writeTextFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Running the installed-to-be command as a user or a script does: arguments, working
+// folder and environment in; exit code, standard output and standard error out.
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct CommandResult {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+CommandResult runCommand(const QStringList& arguments, const QString& folder,
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Writes `text` (UTF-8) into a file of the folder; false when it cannot.
+bool writeTextFile(const QString& path, const QByteArray& text);

@@ -1,0 +1,122 @@
+// The command line read into a sign, and every usage error refused with its reason
+// before anything is made.
+#include "cli/Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using cli::Arguments;
+
+namespace {
+
+Arguments parse(std::vector<std::string> args) { return cli::parseArguments(args); }
+
+TEST(Arguments, OneSignTakesTheFaceLinesColoursAndTheFormatOfTheExtension)
+{
+    const Arguments a = parse({"--face", "5", "--line", "Salut", "--line=les amis", "--writing", "#ff0000",
+                               "--board=#00FF00", "--background", "#0000fF", "-o", "Sortie.JPEG", "--faces",
+                               "mes/faces"});
+    ASSERT_EQ(a.mode, Arguments::Mode::Single);
+    EXPECT_EQ(a.sign.face, 5);
+    EXPECT_EQ(a.sign.lines, (std::vector<QString>{"Salut", "les amis"}));
+    EXPECT_EQ(a.sign.writing, sign::fromRgb(255, 0, 0));
+    EXPECT_EQ(a.sign.board, sign::fromRgb(0, 255, 0));
+    EXPECT_EQ(a.sign.background, sign::fromRgb(0, 0, 255));
+    EXPECT_EQ(a.sign.format, sign::ExportFormat::Jpg);
+    EXPECT_EQ(a.sign.output, "Sortie.JPEG");
+    EXPECT_EQ(a.facesDir, "mes/faces");
+
+    // Unset colours stay the reset's; --format wins over the extension; a line may
+    // start with a dash and may be empty.
+    const Arguments b = parse({"--face", "22", "--line", "-- fin --", "--line", "", "--line", "trois", "--format",
+                               "gif", "-o", "x.png"});
+    EXPECT_EQ(b.sign.face, 22);
+    EXPECT_EQ(b.sign.lines.size(), 3u);
+    EXPECT_EQ(b.sign.lines[0], QStringLiteral("-- fin --"));
+    EXPECT_FALSE(b.sign.writing || b.sign.board || b.sign.background);
+    EXPECT_EQ(b.sign.format, sign::ExportFormat::Gif);
+
+    const Arguments c = parse({"--face", "01", "--format", "BMP", "-o", "-"});
+    EXPECT_EQ(c.sign.output, "-");
+    EXPECT_EQ(c.sign.format, sign::ExportFormat::Bmp);
+    EXPECT_TRUE(c.sign.lines.empty());
+}
+
+TEST(Arguments, TwentyThreeCharactersAreCountedAsTheEditBoxCountsThem)
+{
+    // 23 UTF-16 units fit, whatever their UTF-8 length; one more does not.
+    const std::string accents = "ééééééééééééééééééééééé";
+    EXPECT_EQ(parse({"--face", "1", "--line", accents, "-o", "a.png"}).sign.lines[0].size(), 23);
+    EXPECT_THROW(parse({"--face", "1", "--line", accents + "e", "-o", "a.png"}), cli::Failure);
+    // A character beyond the 16-bit plane takes two units, as in the box.
+    EXPECT_THROW(parse({"--face", "1", "--line", std::string(22, 'a') + "\xF0\x9F\x98\x80", "-o", "a.png"}),
+                 cli::Failure);
+}
+
+TEST(Arguments, UsageErrorsNameTheirReason)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{}, "il manque --face"},
+        {{"--face", "5"}, "il manque -o"},
+        {{"--face", "17", "-o", "a.png"}, "le visage « 17 » n'existe pas"},
+        {{"--face", "0", "-o", "a.png"}, "n'existe pas"},
+        {{"--face", "28", "-o", "a.png"}, "n'existe pas"},
+        {{"--face", "005", "-o", "a.png"}, "n'existe pas"},
+        {{"--face", "cinq", "-o", "a.png"}, "n'existe pas"},
+        {{"--face", "5", "--line", "a", "--line", "b", "--line", "c", "-o", "a.png"},
+         "le visage 05 porte une pancarte de 2 lignes, pas de 3"},
+        {{"--face", "22", "--line", "1", "--line", "2", "--line", "3", "--line", "4", "-o", "a.png"},
+         "pancarte de 3 lignes, pas de 4"},
+        {{"--face", "5", "--line", "ABCDEFGHIJKLMNOPQRSTUVWX", "-o", "a.png"},
+         "la ligne 1 a 24 caractères : 23 au plus"},
+        {{"--face", "5", "--line", "a\nb", "-o", "a.png"}, "saut de ligne"},
+        {{"--face", "5", "--line", "caf\xE9", "-o", "a.png"}, "la ligne 1 n'est pas écrite en UTF-8"},
+        {{"--face", "5", "--writing", "red", "-o", "a.png"},
+         "la couleur de l'écriture « red » n'est pas de la forme #RRGGBB"},
+        {{"--face", "5", "--board", "#12345", "-o", "a.png"}, "la couleur du fond de la pancarte"},
+        {{"--face", "5", "--background", "#12345G", "-o", "a.png"}, "la couleur du fond de l'image"},
+        {{"--face", "5", "-o", "a.tiff"}, "l'extension de « a.tiff » ne dit pas le format"},
+        {{"--face", "5", "-o", "dossier.png/sans"}, "ne dit pas le format"},
+        {{"--face", "5", "-o", "-"}, "avec -o - il faut --format"},
+        {{"--face", "5", "--format", "webp", "-o", "a.png"}, "le format « webp » n'existe pas"},
+        {{"--face", "5", "-o"}, "l'option -o attend une valeur"},
+        {{"--face", "5", "-o", "a.png", "--couleur", "#000000"}, "option inconnue « --couleur »"},
+        {{"--face", "5", "-o", "a.png", "b.png"}, "argument en trop « b.png »"},
+        {{"--batch", "lot.csv", "--face", "5"}, "--batch ne se combine pas avec --face"},
+        {{"--batch", "lot.csv", "--line", "a"}, "--batch ne se combine pas avec --line"},
+        {{"--batch", "lot.csv", "-o", "a.png"}, "--batch ne se combine pas avec -o"},
+        {{"--batch", "lot.csv", "--format", "tif"}, "le format « tif » n'existe pas"},
+        {{"--batch", "lot.csv", "--faces", ""}, "--faces attend un dossier"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        try {
+            parse(c.args);
+            ADD_FAILURE() << "accepted: " << joined;
+        } catch (const cli::Failure& failure) {
+            EXPECT_NE(std::string(failure.what()).find(c.reason), std::string::npos)
+                << joined << "\n  said: " << failure.what() << "\n  expected: " << c.reason;
+        }
+    }
+}
+
+TEST(Arguments, HelpAndVersionWinOverEverythingElse)
+{
+    EXPECT_EQ(parse({"--face", "99", "--help"}).mode, Arguments::Mode::Help);
+    EXPECT_EQ(parse({"-h"}).mode, Arguments::Mode::Help);
+    EXPECT_EQ(parse({"--version", "--face", "99"}).mode, Arguments::Mode::Version);
+    const Arguments batch = parse({"--batch", "lot.csv", "--format", "png", "--faces", "F"});
+    EXPECT_EQ(batch.mode, Arguments::Mode::Batch);
+    EXPECT_EQ(batch.batchFile, "lot.csv");
+    EXPECT_EQ(batch.batchFormat, sign::ExportFormat::Png);
+    EXPECT_EQ(batch.facesDir, "F");
+}
+
+} // namespace
