@@ -27,6 +27,9 @@ installed_files() {
     [ -f "$meta" ] || e2e_fail "no metainfo at $meta"
     appstreamcli validate --no-net "$meta" >"$E2E_TMP/appstream.log" 2>&1 \
         || e2e_fail "the metainfo is not valid: $(cat "$E2E_TMP/appstream.log")"
+    # The tree as a software centre reads it: the metadata with its menu entry.
+    appstreamcli validate-tree --no-net "$prefix" >"$E2E_TMP/appstream.log" 2>&1 \
+        || e2e_fail "the installed tree is not valid metadata: $(cat "$E2E_TMP/appstream.log")"
     grep -q '<launchable type="desktop-id">vesk-mivalys2.desktop</launchable>' "$meta" \
         || e2e_fail "the metainfo does not launch the menu entry"
 
@@ -35,8 +38,8 @@ installed_files() {
         [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] \
             || e2e_fail "no ${size}x${size} PNG icon at $icon"
     done
-    xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/vesk-mivalys2.svg" 2>/dev/null \
-        || e2e_fail "no scalable icon"
+    /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as x; assert x.parse(sys.argv[1]).getroot().tag == "{http://www.w3.org/2000/svg}svg"' \
+        "$prefix/share/icons/hicolor/scalable/apps/vesk-mivalys2.svg" 2>/dev/null || e2e_fail "no scalable icon"
 
     for f in "$E2E_SOURCE"/Faces/*.bmp; do
         cmp -s "$f" "$prefix/share/vesk-mivalys2/Faces/${f##*/}" || e2e_fail "face ${f##*/} is not installed"
