@@ -11,7 +11,13 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+# Debian's own compiler and linker flags, with every hardening (stack protector,
+# fortified functions, read-only relocations bound at start), as its packages get them.
+flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
+      -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
       -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$out"
 (cd "$out" && cpack -G DEB)
