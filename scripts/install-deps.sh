@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox
+  dpkg-dev lintian appstream desktop-file-utils man-db xdg-user-dirs python3-html5lib
 )
 
 missing=()

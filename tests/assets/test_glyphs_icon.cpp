@@ -1,7 +1,9 @@
 // The button glyphs and the program icon.
 #include "AssetFiles.h"
 
+#include <QFile>
 #include <QImage>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,7 @@ TEST(Glyphs, CloseGlyphShowsOnlyAWhiteCross)
 
 TEST(Icon, SizesTransparentCornersAndA256ColourSmallIcon)
 {
-    for (int size : {32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const std::string name = "assets/icon/icon-" + std::to_string(size) + ".png";
         const Bytes f = readAll(name);
@@ -120,4 +122,22 @@ TEST(Icon, SizesTransparentCornersAndA256ColourSmallIcon)
         EXPECT_GT(qGreen(face), 150);
         EXPECT_LT(qBlue(face), 120);
     }
+}
+
+TEST(Icon, ScalableIconIsWellFormedSvgOnTheMotifsSquare)
+{
+    QFile file(QStringLiteral(VESK_SOURCE_DIR "/assets/icon/icon.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+    EXPECT_EQ(xml.namespaceUri(), QStringLiteral("http://www.w3.org/2000/svg"));
+    EXPECT_EQ(xml.attributes().value(QStringLiteral("viewBox")), QStringLiteral("0 0 256 256"));
+    int shapes = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++shapes;
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    // The face, its eyes, cheeks and smile, the hand, the stem and leaf, the flower.
+    EXPECT_GE(shapes, 25);
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The Debian package: cpack makes it from the build folder; it holds every installed
+# file, lintian finds no error in it, its Depends are computed and its Recommends name
+# the fallback fonts. Unpacked into a temporary root, its menu command, reached through
+# a link, starts with a home folder whose pictures folder is set: the working folder
+# is made there, a user's own help page already in it is kept, a save lands there and
+# the help button opens that page.
+source "$(dirname "$0")/e2e-common.sh"
+source "$(dirname "$0")/e2e-installed.sh"
+: "${E2E_BUILD:?E2E_BUILD must name the build folder}"
+e2e_begin package
+
+cpack -G DEB --config "$E2E_BUILD/CPackConfig.cmake" -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1 \
+    || e2e_fail "cpack failed: $(cat "$E2E_TMP/cpack.log")"
+debs=("$E2E_TMP"/package/vesk-mivalys2_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || e2e_fail "cpack made no single package: $(ls "$E2E_TMP/package")"
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vesk-mivalys2 ] || e2e_fail "the package is named '$(field Package)'"
+for lib in libqt6widgets6 libgif7 libpng16-16 libjpeg62-turbo; do
+    field Depends | grep -q "\b$lib\b" || e2e_fail "Depends lacks $lib: $(field Depends)"
+done
+for font in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji; do
+    field Recommends | grep -q "\b$font\b" || e2e_fail "Recommends lacks $font: $(field Recommends)"
+done
+field Maintainer | grep -q '<.*@.*>' || e2e_fail "no maintainer address: $(field Maintainer)"
+# The versions that the package, its changelog and its metadata give are the same.
+version=$(field Version)
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vesk-mivalys2/changelog.gz | gzip -dc \
+    | head -n 1 | grep -q "^vesk-mivalys2 ($version) " || e2e_fail "the changelog's last entry is not version $version"
+
+# What the package holds, as its list shows it.
+dpkg-deb -c "$deb" | awk '{print $1, $NF}' >"$E2E_TMP/contents"
+holds() { grep -q " \./usr/$1\$" "$E2E_TMP/contents" || e2e_fail "the package lacks usr/$1"; }
+for f in bin/vesk-mivalys2 bin/vesk-mivalys2-start; do
+    grep -q "^-rwxr-xr-x \./usr/$f\$" "$E2E_TMP/contents" || e2e_fail "usr/$f is not in the package as a program"
+done
+[ "${E2E_SIGN:-0}" = 1 ] && holds bin/vesk-mivalys2-sign
+holds share/applications/vesk-mivalys2.desktop
+holds "share/metainfo/$APP_ID.metainfo.xml"
+for size in $ICON_SIZES; do holds "share/icons/hicolor/${size}x${size}/apps/vesk-mivalys2.png"; done
+holds share/icons/hicolor/scalable/apps/vesk-mivalys2.svg
+holds share/vesk-mivalys2/Faces/20.bmp
+holds share/vesk-mivalys2/help/VeskMivalys.html
+holds share/man/man1/vesk-mivalys2.1.gz
+holds share/man/fr/man1/vesk-mivalys2-start.1.gz
+holds share/doc/vesk-mivalys2/copyright
+holds share/doc/vesk-mivalys2/LICENSE
+holds share/doc/vesk-mivalys2/fonts/LICENSE-Liberation.txt
+! grep -q 'share/doc/VeskMivalys2' "$E2E_TMP/contents" || e2e_fail "documentation under the project's name"
+# Only what Debian allows: folders 0755, files 0644 or programs 0755, all root's.
+dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ || $2 != "root/root"' >"$E2E_TMP/odd"
+[ ! -s "$E2E_TMP/odd" ] || e2e_fail "odd modes or owners: $(cat "$E2E_TMP/odd")"
+
+lintian --fail-on error "$deb" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian: $(cat "$E2E_TMP/lintian.log")"
+
+root="$E2E_TMP/root"
+dpkg-deb -x "$deb" "$root" || e2e_fail "dpkg-deb -x failed"
+file -L "$root/usr/bin/vesk-mivalys2" | grep -q ', stripped' || e2e_fail "the program is not stripped"
+installed_files "$root/usr"
+
+home="$E2E_TMP/user"
+mkdir -p "$home/.config" "$home/Images/Vesk-Mivalys2"
+echo 'XDG_PICTURES_DIR="$HOME/Images"' >"$home/.config/user-dirs.dirs"
+echo '<!DOCTYPE html><title>mes notes</title>' >"$home/Images/Vesk-Mivalys2/VeskMivalys.html"
+installed_road "$root/usr" "$home" "$home/Images/Vesk-Mivalys2"
+grep -q 'mes notes' "$home/Images/Vesk-Mivalys2/VeskMivalys.html" || e2e_fail "the user's own help page was replaced"
+[ -f "$home/Images/Vesk-Mivalys2/VeskMivalys-fenetre.png" ] || e2e_fail "the help page's picture was not copied"
+e2e_log "ok"
