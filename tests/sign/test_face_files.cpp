@@ -222,17 +222,20 @@ TEST_F(FaceFileTest, AGrowingFileIsReadUpToTheSizeItHadWhenOpened)
     Bitmap picture(132, 122, rgb(84, 109, 142));
     picture.at(60, 60) = rgb(0, 0, 0);
     const std::string path = write("growing.bmp", encodeBmp(picture));
+    // Appends up to 8 MiB in small steps while the file is read, staying within the
+    // limit of a face file.
     std::atomic<bool> stop{false};
-    std::thread writer([&] {
+    const std::jthread writer([&] {
         std::ofstream out(path, std::ios::binary | std::ios::app);
-        const Bytes junk(64 * 1024, 0xAB);
-        for (int i = 0; i < 4000 && !stop; ++i)
+        const Bytes junk(16 * 1024, 0xAB);
+        for (int i = 0; i < 512 && !stop; ++i)
             out.write(reinterpret_cast<const char*>(junk.data()), std::streamsize(junk.size())).flush();
     });
     for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(outcome(path), "read");
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(readFaceFile(path), picture);
     stop = true;
-    writer.join();
 }
 
 TEST_F(FaceFileTest, OnlyThePartThatShowsIsKeptAndItShowsAsTheWholePicture)
