@@ -1,13 +1,19 @@
 // Loading a face: face 20 read from disk and decoded, as every pick and every reset
 // does it. It has to stay well under one frame (16 ms) at the median.
+// LargestFacePeakMemory: how much the resident memory rises at its peak while the
+// largest faces the window accepts are read (the 8 MiB 8192 x 8192 1-bit file and the
+// 16 MiB 2048 x 2048 32-bit one), beside a whole decode of the same file.
 #include "sign/BmpReader.h"
+#include "sign/ImageWriters.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,7 +27,7 @@ void ReadFaceFromDisk(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        sign::Bitmap face = sign::readBmpFile(FacePath);
+        sign::Bitmap face = sign::readFaceFile(FacePath);
         benchmark::DoNotOptimize(face.pixels.data());
     }
 }
@@ -41,7 +47,73 @@ void DecodeFace(benchmark::State& state)
     }
 }
 
+// The process's resident memory now and at its peak, in KiB (Linux).
+long statusField(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == name) {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return -1;
+}
+
+// Forgets the peak so far: from now on it is the current resident size.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::vector<std::uint8_t> oneBitFile(int side)
+{
+    // 14 + 40 bytes of headers, a black-and-white palette, rows of stripes.
+    const std::uint32_t stride = std::uint32_t(side) / 8, size = 14 + 40 + 8 + stride * std::uint32_t(side);
+    std::vector<std::uint8_t> b = {'B', 'M'};
+    const auto put = [&b](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put(size, 4), put(0, 4), put(14 + 40 + 8, 4), put(40, 4), put(std::uint32_t(side), 4),
+        put(std::uint32_t(side), 4), put(1, 2), put(1, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    put(0, 4), put(0xFFFFFF, 4);
+    b.resize(size, 0x33);
+    return b;
+}
+
+void LargestFacePeakMemory(benchmark::State& state, bool wholeDecode, int form)
+{
+    const std::string path = (std::filesystem::temp_directory_path()
+                              / ("vesk-largest-face-" + std::to_string(::getpid()) + ".bmp")).string();
+    {
+        const std::vector<std::uint8_t> bytes = form == 1 ? oneBitFile(8192) : sign::encodeBmp(sign::Bitmap(2048, 2047));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    long rise = 0;
+    for (auto _ : state) {
+        malloc_trim(0); // what earlier runs freed is given back, so it is not counted as already there
+        resetPeak();
+        const long before = statusField("VmRSS:");
+        {
+            sign::Bitmap face = wholeDecode ? sign::readBmpFile(path) : sign::readFaceFile(path);
+            benchmark::DoNotOptimize(face.pixels.data());
+        }
+        rise = statusField("VmHWM:") - before;
+    }
+    std::filesystem::remove(path);
+    state.counters["peak_rise_MiB"] = double(rise) / 1024.0;
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(LargestFacePeakMemory, face_1bit_8192, false, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestFacePeakMemory, whole_1bit_8192, true, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestFacePeakMemory, face_32bit_2048, false, 32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LargestFacePeakMemory, whole_32bit_2048, true, 32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(ReadFaceFromDisk)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(DecodeFace)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -3,8 +3,8 @@
 // `convert` is installed.
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
-#include "tests/sign/WriterDecoders.h"
-#include "tests/sign/WriterPictures.h"
+#include "WriterDecoders.h"
+#include "WriterPictures.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -6,13 +6,16 @@
 #include "sign/BmpReader.h"
 
 #include "sign/Errors.h"
+#include "sign/TransparentDraw.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sign {
@@ -33,12 +36,6 @@ constexpr std::uint32_t CompressionRle8 = 1;
 constexpr std::uint32_t CompressionRle4 = 2;
 constexpr std::uint32_t CompressionBitfields = 3;
 
-// Limits of what we accept. A face is 132 x 122; these are far beyond any picture
-// the sign can show, and keep the largest result at 256 MiB.
-constexpr std::int64_t MaxSide = 32768;
-constexpr std::int64_t MaxPixels = std::int64_t(1) << 26;
-// Larger than any file an acceptable picture needs (32-bit pixels, headers, palette).
-constexpr std::uint64_t MaxFileBytes = std::uint64_t(MaxPixels) * 4 + (std::uint64_t(1) << 20);
 // A run of an RLE stream paints at most 255 pixels with two bytes; a picture may claim
 // more pixels than 128 per stream byte only while it stays small.
 constexpr std::int64_t RlePixelsPerByte = 128;
@@ -142,7 +139,7 @@ std::uint64_t rowBytes(const Header& h)
     return (std::uint64_t(h.width) * std::uint64_t(h.bitsPerPixel) + 31) / 32 * 4;
 }
 
-Header parseHeader(std::span<const std::uint8_t> file)
+Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
 {
     if (file.size() < FileHeaderSize)
         readError();
@@ -181,7 +178,7 @@ Header parseHeader(std::span<const std::uint8_t> file)
         invalidBitmap();
     h.topDown = h.height < 0;
     h.height = h.topDown ? -h.height : h.height;
-    if (h.width > MaxSide || h.height > MaxSide || h.width * h.height > MaxPixels)
+    if (h.width > limits.maxWidth || h.height > limits.maxHeight || h.width * h.height > limits.maxPixels)
         invalidBitmap();
     if (!acceptedFormat(h.compression, h.bitsPerPixel, core))
         invalidBitmap();
@@ -251,41 +248,66 @@ Palette readPalette(const Header& h, std::span<const std::uint8_t> file)
     return palette;
 }
 
-// One row of stored pixels into one row of the picture.
-void decodeRow(const Header& h, const Palette& palette, const std::uint8_t* src, Pixel* dst)
+// The columns and rows of the picture that are decoded: all of them, or the part that
+// shows in an area the picture is centred in.
+struct Part {
+    std::int64_t left = 0, top = 0, width = 0, height = 0;
+};
+
+Part partToKeep(const Header& h, const std::optional<ShownArea>& shownIn)
 {
-    const std::int64_t width = h.width;
+    Part part{0, 0, h.width, h.height};
+    if (!shownIn)
+        return part;
+    // Centred with each division truncated toward zero: a picture wider than the area
+    // shows from column (w - area) / 2 on, and what shows then starts at the area's left.
+    if (h.width > shownIn->width) {
+        part.left = (h.width - shownIn->width) / 2;
+        part.width = shownIn->width;
+    }
+    if (h.height > shownIn->height) {
+        part.top = (h.height - shownIn->height) / 2;
+        part.height = shownIn->height;
+    }
+    return part;
+}
+
+// Columns [first, first + count) of one row of stored pixels into `dst`.
+void decodeRow(const Header& h, const Palette& palette, const std::uint8_t* src, std::int64_t first,
+               std::int64_t count, Pixel* dst)
+{
+    const std::int64_t end = first + count;
     switch (h.bitsPerPixel) {
     case 1:
-        for (std::int64_t x = 0; x < width; ++x)
-            dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        for (std::int64_t x = first; x < end; ++x)
+            *dst++ = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
         break;
     case 4:
-        for (std::int64_t x = 0; x < width; ++x)
-            dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+        for (std::int64_t x = first; x < end; ++x)
+            *dst++ = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
         break;
     case 8:
-        for (std::int64_t x = 0; x < width; ++x)
-            dst[x] = palette[src[x]];
+        for (std::int64_t x = first; x < end; ++x)
+            *dst++ = palette[src[x]];
         break;
     case 24:
-        for (std::int64_t x = 0; x < width; ++x, src += 3)
-            dst[x] = rgb(src[2], src[1], src[0]);
+        for (const std::uint8_t* p = src + first * 3; p < src + end * 3; p += 3)
+            *dst++ = rgb(p[2], p[1], p[0]);
         break;
     case 32:
         if (h.channels[0].mask == 0x00FF0000 && h.channels[1].mask == 0x0000FF00
             && h.channels[2].mask == 0x000000FF) {
-            for (std::int64_t x = 0; x < width; ++x, src += 4)
-                dst[x] = rgb(src[2], src[1], src[0]); // alpha is ignored
+            for (const std::uint8_t* p = src + first * 4; p < src + end * 4; p += 4)
+                *dst++ = rgb(p[2], p[1], p[0]); // alpha is ignored
             break;
         }
         [[fallthrough]];
     case 16: {
         const auto& [r, g, b] = h.channels;
         const int step = h.bitsPerPixel / 8;
-        for (std::int64_t x = 0; x < width; ++x, src += step) {
-            const std::uint32_t v = step == 2 ? le16(src) : le32(src);
-            dst[x] = rgb(int(channelValue(r, v)), int(channelValue(g, v)), int(channelValue(b, v)));
+        for (const std::uint8_t* p = src + first * step; p < src + end * step; p += step) {
+            const std::uint32_t v = step == 2 ? le16(p) : le32(p);
+            *dst++ = rgb(int(channelValue(r, v)), int(channelValue(g, v)), int(channelValue(b, v)));
         }
         break;
     }
@@ -294,22 +316,29 @@ void decodeRow(const Header& h, const Palette& palette, const std::uint8_t* src,
     }
 }
 
-void decodeRows(const Header& h, const Palette& palette, std::span<const std::uint8_t> file, Bitmap& out)
+const std::uint8_t* storedRow(const Header& h, std::span<const std::uint8_t> file, std::int64_t y)
 {
-    const std::uint64_t stride = rowBytes(h);
-    for (std::int64_t y = 0; y < h.height; ++y) {
-        const std::int64_t stored = h.topDown ? y : h.height - 1 - y;
-        const std::uint8_t* src = file.data() + h.dataOffset + std::uint64_t(stored) * stride;
-        decodeRow(h, palette, src, &out.pixels[std::size_t(y) * std::size_t(h.width)]);
-    }
+    const std::int64_t stored = h.topDown ? y : h.height - 1 - y;
+    return file.data() + h.dataOffset + std::uint64_t(stored) * rowBytes(h);
+}
+
+void decodeRows(const Header& h, const Palette& palette, std::span<const std::uint8_t> file, const Part& part,
+                Bitmap& out)
+{
+    for (std::int64_t y = 0; y < part.height; ++y)
+        decodeRow(h, palette, storedRow(h, file, part.top + y), part.left, part.width,
+                  &out.pixels[std::size_t(y) * std::size_t(part.width)]);
 }
 
 // RLE8 and RLE4. Rows count from the bottom. Pixels the stream leaves out keep colour
 // index 0; runs past the end of a row are cut, and a move past the last row ends the
 // picture. A stream that ends before its end-of-bitmap mark (or before its last row)
 // is cut short.
-void decodeRle(const Header& h, const Palette& palette, std::span<const std::uint8_t> stream, Bitmap& out)
+// Returns the whole picture's bottom-left pixel, which the kept part may not hold.
+Pixel decodeRle(const Header& h, const Palette& palette, std::span<const std::uint8_t> stream, const Part& part,
+                Bitmap& out)
 {
+    Pixel bottomLeft = palette[0];
     const bool rle4 = h.compression == CompressionRle4;
     std::size_t pos = 0;
     std::int64_t x = 0;
@@ -320,8 +349,12 @@ void decodeRle(const Header& h, const Palette& palette, std::span<const std::uin
         return stream[pos++];
     };
     auto put = [&](std::uint8_t index) {
-        if (x < h.width)
-            out.pixels[std::size_t(h.height - 1 - row) * std::size_t(h.width) + std::size_t(x)] = palette[index];
+        const std::int64_t y = h.height - 1 - row;
+        if (x >= part.left && x < part.left + part.width && y >= part.top && y < part.top + part.height)
+            out.pixels[std::size_t(y - part.top) * std::size_t(part.width) + std::size_t(x - part.left)] =
+                palette[index];
+        if (x == 0 && row == 0)
+            bottomLeft = palette[index];
         ++x;
     };
 
@@ -339,7 +372,7 @@ void decodeRle(const Header& h, const Palette& palette, std::span<const std::uin
             ++row;
             break;
         case 1: // end of bitmap
-            return;
+            return bottomLeft;
         case 2: { // move right and up
             const std::uint8_t dx = next();
             const std::uint8_t dy = next();
@@ -367,61 +400,104 @@ void decodeRle(const Header& h, const Palette& palette, std::span<const std::uin
         }
         }
     }
+    return bottomLeft;
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path)
-{
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw openError(path, errno);
-
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 64 * 1024> chunk;
-    for (;;) {
-        errno = 0;
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(n));
-        if (bytes.size() > MaxFileBytes)
-            invalidBitmap();
-        if (n < chunk.size()) {
-            if (std::ferror(file.get())) {
-                // A folder opens here but cannot be read: report it as the open failure it is.
-                if (errno == EISDIR)
-                    throw openError(path, errno);
-                readError();
-            }
-            break;
-        }
+// A file descriptor closed on every way out.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
     }
+};
+
+// The bytes of a regular file, never more than `limits` allows, read without ever
+// waiting on anything but the disk: the name is first looked at without opening what
+// it names (O_PATH), so that a FIFO is never waited on and a device never opened; only
+// a regular file is opened for reading, the very one that was looked at. The size is
+// taken once: a file that grows meanwhile is read up to that size.
+std::vector<std::uint8_t> readRegularFile(const std::string& path, const BmpLimits& limits)
+{
+    const FileDescriptor named{::open(path.c_str(), O_PATH | O_CLOEXEC)};
+    if (named.fd < 0)
+        throw openError(path, errno);
+    struct stat status {};
+    if (::fstat(named.fd, &status) != 0)
+        throw openError(path, errno);
+    if (S_ISDIR(status.st_mode))
+        throw openError(path, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        throw openError(path, NotRegularFileText);
+    if (std::uint64_t(status.st_size) > limits.maxFileBytes)
+        invalidBitmap();
+
+    // Through /proc the file that was looked at is opened, even if the name has been
+    // given to something else meanwhile; without /proc, by its name again, checked again.
+    const std::string self = "/proc/self/fd/" + std::to_string(named.fd);
+    constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file{::open(self.c_str(), ReadFlags)};
+    if (file.fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        file.fd = ::open(path.c_str(), ReadFlags);
+    if (file.fd < 0)
+        throw openError(path, errno);
+    struct stat opened {};
+    if (::fstat(file.fd, &opened) != 0)
+        throw openError(path, errno);
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
+        throw openError(path, NotRegularFileText);
+
+    std::vector<std::uint8_t> bytes(std::size_t(status.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readError();
+        if (n == 0)
+            break; // the file was cut short meanwhile: the reader sees fewer bytes
+        got += std::size_t(n);
+    }
+    bytes.resize(got);
     return bytes;
 }
 
 } // namespace
 
-Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
+Bitmap decodeBmp(std::span<const std::uint8_t> bytes, const BmpLimits& limits, std::optional<ShownArea> shownIn)
 {
-    const Header h = parseHeader(bytes);
+    if (shownIn && (shownIn->width < 1 || shownIn->height < 1))
+        throw invalidSizeError(shownIn->width, shownIn->height);
+    const Header h = parseHeader(bytes, limits);
     const Palette palette = readPalette(h, bytes);
+    const Part part = partToKeep(h, shownIn);
 
-    Bitmap out;
-    out.width = int(h.width);
-    out.height = int(h.height);
+    Bitmap out(int(part.width), int(part.height), palette[0]);
     out.monochrome = h.bitsPerPixel == 1;
+    Pixel bottomLeft = 0;
     if (h.compression == CompressionRle8 || h.compression == CompressionRle4) {
-        out.pixels.assign(std::size_t(h.width) * std::size_t(h.height), palette[0]);
-        decodeRle(h, palette, bytes.subspan(std::size_t(h.dataOffset)), out);
+        bottomLeft = decodeRle(h, palette, bytes.subspan(std::size_t(h.dataOffset)), part, out);
     } else {
-        out.pixels.resize(std::size_t(h.width) * std::size_t(h.height));
-        decodeRows(h, palette, bytes, out);
+        decodeRows(h, palette, bytes, part, out);
+        decodeRow(h, palette, storedRow(h, bytes, h.height - 1), 0, 1, &bottomLeft);
     }
+    // A part keeps the whole picture's transparent colour.
+    if (part.width != h.width || part.height != h.height)
+        out.transparentKey = bottomLeft;
     return out;
 }
 
-Bitmap readBmpFile(const std::string& path)
+Bitmap readBmpFile(const std::string& path, const BmpLimits& limits, std::optional<ShownArea> shownIn)
 {
-    const std::vector<std::uint8_t> bytes = readWholeFile(path);
-    return decodeBmp(bytes);
+    const std::vector<std::uint8_t> bytes = readRegularFile(path, limits);
+    return decodeBmp(bytes, limits, shownIn);
+}
+
+Bitmap readFaceFile(const std::string& path)
+{
+    return readBmpFile(path, FaceFileLimits, ShownArea{FaceAreaWidth, FaceAreaHeight});
 }
 
 } // namespace sign

@@ -67,6 +67,7 @@ void putRows(std::vector<std::uint8_t>& out, const Bitmap& picture)
 
 std::vector<std::uint8_t> encodeBmp(const Bitmap& picture)
 {
+    requireWritable(ExportFormat::Bmp, picture);
     const std::uint32_t imageSize = std::uint32_t(picture.width) * std::uint32_t(picture.height) * 4;
     const std::uint32_t fileSize = FileHeaderSize + InfoHeaderSize + imageSize;
     std::vector<std::uint8_t> out;

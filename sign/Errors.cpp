@@ -63,8 +63,24 @@ std::string fullPath(const std::string& name)
 
 EFOpenError openError(const std::string& name, int errorNumber)
 {
-    return EFOpenError("Impossible d'ouvrir le fichier \"" + fullPath(name) + "\". "
-                       + systemErrorText(errorNumber));
+    return openError(name, systemErrorText(errorNumber));
+}
+
+EFOpenError openError(const std::string& name, const std::string& reason)
+{
+    return EFOpenError("Impossible d'ouvrir le fichier \"" + fullPath(name) + "\". " + reason);
+}
+
+EInvalidGraphic invalidSizeError(long long width, long long height)
+{
+    return EInvalidGraphic("Taille d'image non valide : " + std::to_string(width) + " × "
+                           + std::to_string(height));
+}
+
+EInvalidGraphic formatSizeError(const char* format, long long width, long long height)
+{
+    return EInvalidGraphic(std::string("Le format ") + format + " ne peut pas contenir une image de "
+                           + std::to_string(width) + " × " + std::to_string(height) + " pixels");
 }
 
 EFCreateError createError(const std::string& name, int errorNumber)

@@ -38,6 +38,17 @@ std::string fullPath(const std::string& name);
 
 // "Impossible d'ouvrir le fichier "<full path>". <reason>"
 EFOpenError openError(const std::string& name, int errorNumber);
+EFOpenError openError(const std::string& name, const std::string& reason);
+
+// The reason given for a name that is there but names no ordinary file (a folder, a
+// device, a FIFO or a socket), where the system has no error of its own.
+inline const char* const NotRegularFileText = "Le nom ne désigne pas un fichier ordinaire";
+
+// A picture size that cannot be made: "Taille d'image non valide : <w> × <h>".
+EInvalidGraphic invalidSizeError(long long width, long long height);
+// A picture that a file format cannot hold:
+// "Le format <format> ne peut pas contenir une image de <w> × <h> pixels".
+EInvalidGraphic formatSizeError(const char* format, long long width, long long height);
 // "Impossible de créer le fichier "<full path>". <reason>"
 EFCreateError createError(const std::string& name, int errorNumber);
 // "Impossible d'ouvrir le Presse-papiers : <reason>"

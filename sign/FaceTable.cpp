@@ -1,5 +1,8 @@
 #include "sign/FaceTable.h"
 
+#include "sign/Errors.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace sign {
@@ -50,6 +53,9 @@ FacePick hitTest(int x, int y)
 
 std::string faceFileName(int faceNumber)
 {
+    // Only a face's own number: two digits always, and never a file of no face.
+    if (std::none_of(FaceTable.begin(), FaceTable.end(), [faceNumber](const FaceEntry& f) { return f.number == faceNumber; }))
+        throw Exception("Aucun visage ne porte le numéro " + std::to_string(faceNumber));
     char name[32];
     std::snprintf(name, sizeof name, "Faces//%02d.bmp", faceNumber);
     return name;

@@ -29,7 +29,8 @@ struct FacePick {
 
 FacePick hitTest(int x, int y);
 
-// "Faces//NN.bmp": the face file of a face number, relative to the working folder.
+// "Faces//NN.bmp": the face file of a face number, relative to the working folder. A
+// number that no face has (17 to 19, or outside 1 to 27): Exception.
 std::string faceFileName(int faceNumber);
 
 } // namespace sign

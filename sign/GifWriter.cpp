@@ -2,7 +2,9 @@
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
 
+#include <exception>
 #include <gif_lib.h>
+#include <new>
 
 // A GIF87a file through giflib: a logical screen of the picture's size without a
 // global colour table, then one image at (0, 0) with its own colour table and
@@ -11,15 +13,33 @@ namespace sign {
 
 namespace {
 
-int appendBytes(GifFileType* gif, const GifByteType* data, int size)
+// Where giflib's output goes, and what stopped it when appending failed: a C++
+// exception may not unwind through giflib's frames, so it is kept here and thrown again
+// once giflib has returned.
+struct GifSink {
+    std::vector<std::uint8_t> bytes;
+    std::exception_ptr failure;
+};
+
+int appendBytes(GifFileType* gif, const GifByteType* data, int size) noexcept
 {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-    out->insert(out->end(), data, data + size);
-    return size;
+    auto* sink = static_cast<GifSink*>(gif->UserData);
+    if (sink->failure)
+        return 0;
+    try {
+        sink->bytes.insert(sink->bytes.end(), data, data + size);
+        return size;
+    } catch (...) {
+        // A short count is giflib's own write failure (E_GIF_ERR_WRITE_FAILED).
+        sink->failure = std::current_exception();
+        return 0;
+    }
 }
 
-[[noreturn]] void fail(int error)
+[[noreturn]] void fail(const GifSink& sink, int error)
 {
+    if (sink.failure)
+        std::rethrow_exception(sink.failure);
     const char* text = GifErrorString(error);
     throw Exception(std::string("giflib: ") + (text ? text : "erreur"));
 }
@@ -52,20 +72,20 @@ struct MapFreer {
     ~MapFreer() { GifFreeMapObject(map); }
 };
 
-void putImage(GifFileType* gif, const IndexedPicture& indexed, ColorMapObject* table)
+void putImage(GifFileType* gif, const GifSink& sink, const IndexedPicture& indexed, ColorMapObject* table)
 {
     constexpr int ColourResolution = 8;
     constexpr int BackgroundIndex = 0;
     if (EGifPutScreenDesc(gif, indexed.width, indexed.height, ColourResolution, BackgroundIndex, nullptr) == GIF_ERROR)
-        fail(gif->Error);
+        fail(sink, gif->Error);
     if (EGifPutImageDesc(gif, 0, 0, indexed.width, indexed.height, false, table) == GIF_ERROR)
-        fail(gif->Error);
+        fail(sink, gif->Error);
     std::vector<GifPixelType> row(std::size_t(indexed.width));
     for (int y = 0; y < indexed.height; ++y) {
         const auto* first = indexed.indices.data() + std::size_t(y) * std::size_t(indexed.width);
         row.assign(first, first + indexed.width);
         if (EGifPutLine(gif, row.data(), indexed.width) == GIF_ERROR)
-            fail(gif->Error);
+            fail(sink, gif->Error);
     }
 }
 
@@ -73,22 +93,23 @@ void putImage(GifFileType* gif, const IndexedPicture& indexed, ColorMapObject* t
 
 std::vector<std::uint8_t> encodeGif(const Bitmap& picture)
 {
+    requireWritable(ExportFormat::Gif, picture);
     const IndexedPicture indexed = quantize(picture);
-    std::vector<std::uint8_t> out;
+    GifSink sink;
     MapFreer table{colourTable(indexed.palette)};
     if (!table.map)
-        fail(E_GIF_ERR_NOT_ENOUGH_MEM);
+        throw std::bad_alloc();
     int error = 0;
-    GifCloser file{EGifOpen(&out, appendBytes, &error)};
+    GifCloser file{EGifOpen(&sink, appendBytes, &error)};
     if (!file.gif)
-        fail(error);
+        fail(sink, error);
     EGifSetGifVersion(file.gif, false);
-    putImage(file.gif, indexed, table.map);
+    putImage(file.gif, sink, indexed, table.map);
     GifFileType* gif = file.gif;
     file.gif = nullptr;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR)
-        fail(error);
-    return out;
+    if (EGifCloseFile(gif, &error) == GIF_ERROR || sink.failure)
+        fail(sink, error);
+    return std::move(sink.bytes);
 }
 
 } // namespace sign

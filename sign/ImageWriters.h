@@ -16,7 +16,22 @@ enum class ExportFormat { Gif = 0, Png = 1, Jpg = 2, Bmp = 3 };
 // "Image01.gif", "Image01.png", "Image01.jpg", "Image01.bmp".
 const char* exportFileName(ExportFormat format);
 
-// Each encoder turns a picture into the complete bytes of its file.
+// "GIF", "PNG", "JPEG", "BMP".
+const char* formatName(ExportFormat format);
+
+// The largest width and height a format holds: GIF's fields are 16 bits (65 535),
+// libjpeg takes at most 65 500, PNG 2^31 - 1; a BMP file must count its bytes in 32 bits.
+std::int64_t maxSide(ExportFormat format);
+
+// Refuses, before anything is encoded, a picture that the format cannot hold: empty
+// (0 × 0, or 0 in one direction) or wider or taller than maxSide (EInvalidGraphic "Le
+// format GIF ne peut pas contenir une image de 70000 × 10 pixels"), or a Bitmap whose
+// fields disagree (EInvalidGraphic "Image de bitmap non valide").
+void requireWritable(ExportFormat format, const Bitmap& picture);
+
+// Each encoder turns a picture into the complete bytes of its file, after
+// requireWritable. A failure of the format's library: Exception with its message; no
+// memory: std::bad_alloc.
 std::vector<std::uint8_t> encodeGif(const Bitmap& picture);
 std::vector<std::uint8_t> encodePng(const Bitmap& picture);
 std::vector<std::uint8_t> encodeJpeg(const Bitmap& picture);

@@ -14,7 +14,7 @@ struct JpegFailure {
     char message[JMSG_LENGTH_MAX];
 };
 
-inline void leaveLibjpeg(j_common_ptr cinfo)
+inline void leaveLibjpeg(j_common_ptr cinfo) noexcept
 {
     auto* failure = reinterpret_cast<JpegFailure*>(cinfo->err);
     cinfo->err->format_message(cinfo, failure->message);

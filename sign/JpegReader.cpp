@@ -4,6 +4,7 @@
 #include "sign/JpegFailure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <bit>
 #include <csetjmp>
 #include <jpeglib.h>
@@ -14,8 +15,12 @@ namespace sign {
 
 namespace {
 
+// The most pixels a picture may have: the same bound as the BMP reader's, checked from
+// the header before anything is allocated.
+constexpr std::int64_t MaxJpegPixels = std::int64_t(1) << 26;
+
 // A damaged stream is a failure, not a picture with grey rows.
-void warningIsFailure(j_common_ptr cinfo, int level)
+void warningIsFailure(j_common_ptr cinfo, int level) noexcept
 {
     if (level < 0)
         leaveLibjpeg(cinfo);
@@ -26,7 +31,9 @@ void warningIsFailure(j_common_ptr cinfo, int level)
 static_assert(std::endian::native == std::endian::little);
 
 // Only plain data lives in this frame: the error handler may longjmp out of any libjpeg
-// call (never out of `give`, which has returned before the next one).
+// call (never out of `give`, which has returned before the next one). libjpeg calls
+// none of our C++ code: `give` and the band's allocation run here, between its calls,
+// so an exception from them leaves through C++ frames only.
 bool decompress(jpeg_decompress_struct& cinfo, JpegFailure& failure, std::span<const std::uint8_t> bytes,
                 int bandRows, Bitmap& band, const JpegBand& give)
 {
@@ -35,6 +42,8 @@ bool decompress(jpeg_decompress_struct& cinfo, JpegFailure& failure, std::span<c
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_EXT_BGRA;
+    if (std::int64_t(cinfo.image_width) * std::int64_t(cinfo.image_height) > MaxJpegPixels)
+        return false;
     jpeg_start_decompress(&cinfo);
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <memory>
 
 // A baseline JFIF file through libjpeg: its default parameters at quality 90.
 namespace sign {
@@ -29,6 +30,8 @@ void setParameters(jpeg_compress_struct& cinfo, const Bitmap& picture)
 }
 
 // Only plain data lives in this frame: the error handler may longjmp out of any call.
+// No C++ code runs inside libjpeg here: its destination is its own memory buffer
+// (malloc'd, grown by libjpeg), and its error handler only formats and jumps.
 bool compress(jpeg_compress_struct& cinfo, JpegFailure& failure, const Bitmap& picture,
               unsigned char** buffer, unsigned long* size)
 {
@@ -52,6 +55,7 @@ bool compress(jpeg_compress_struct& cinfo, JpegFailure& failure, const Bitmap& p
 
 std::vector<std::uint8_t> encodeJpeg(const Bitmap& picture)
 {
+    requireWritable(ExportFormat::Jpg, picture);
     jpeg_compress_struct cinfo{};
     JpegFailure failure{};
     cinfo.err = jpegErrorManager(failure);
@@ -59,13 +63,11 @@ std::vector<std::uint8_t> encodeJpeg(const Bitmap& picture)
     unsigned long size = 0;
     const bool written = compress(cinfo, failure, picture, &buffer, &size);
     jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> out;
-    if (written)
-        out.assign(buffer, buffer + size);
-    std::free(buffer);
+    // libjpeg's buffer is released also when the copy below runs out of memory.
+    const std::unique_ptr<unsigned char, void (*)(void*)> owned(buffer, &std::free);
     if (!written)
         throw Exception(std::string("libjpeg: ") + failure.message);
-    return out;
+    return std::vector<std::uint8_t>(buffer, buffer + size);
 }
 
 } // namespace sign

@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <csetjmp>
+#include <exception>
+#include <new>
 #include <png.h>
 #include <zlib.h>
 
@@ -16,30 +18,44 @@ namespace {
 constexpr std::size_t IdatChunkLimit = 65535;
 constexpr int ZlibLevel = 7;
 
+// Where libpng's output goes, and what stopped it: a C++ exception may not unwind
+// through libpng's frames, so an append that fails is kept here, reported to libpng as
+// its own error (which ends the writing), and thrown again once libpng has returned.
 struct PngSink {
-    std::vector<std::uint8_t>* out;
+    std::vector<std::uint8_t> bytes;
+    std::exception_ptr failure;
     char message[128];
 };
 
-void appendBytes(png_structp png, png_bytep data, png_size_t size)
+void appendBytes(png_structp png, png_bytep data, png_size_t size) noexcept
 {
     auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-    sink->out->insert(sink->out->end(), data, data + size);
+    try {
+        sink->bytes.insert(sink->bytes.end(), data, data + size);
+        return;
+    } catch (...) {
+        sink->failure = std::current_exception();
+    }
+    // Outside the handler: png_error leaves by longjmp.
+    png_error(png, "write failed");
 }
 
-void flushNothing(png_structp) {}
+void flushNothing(png_structp) noexcept {}
 
-void keepMessage(png_structp png, png_const_charp message)
+void keepMessage(png_structp png, png_const_charp message) noexcept
 {
     auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
     snprintf(sink->message, sizeof sink->message, "%s", message);
     png_longjmp(png, 1);
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
+void ignoreWarning(png_structp, png_const_charp) noexcept {}
 
 void setCompression(png_structp png)
 {
+    // libpng's own limit for the pictures it writes is a million pixels a side; the
+    // door check has already held the picture to what PNG can hold.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_compression_level(png, ZlibLevel);
     // Setting a filter makes libpng pick Z_FILTERED; zlib's own default is wanted.
@@ -76,20 +92,22 @@ bool writePng(png_structp png, png_infop info, const Bitmap& picture)
 
 std::vector<std::uint8_t> encodePng(const Bitmap& picture)
 {
-    std::vector<std::uint8_t> out;
-    PngSink sink{&out, {}};
+    requireWritable(ExportFormat::Png, picture);
+    PngSink sink{};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, keepMessage, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw Exception("libpng: mémoire insuffisante");
+        throw std::bad_alloc();
     }
     png_set_write_fn(png, &sink, appendBytes, flushNothing);
     const bool written = writePng(png, info, picture);
     png_destroy_write_struct(&png, &info);
+    if (sink.failure)
+        std::rethrow_exception(sink.failure);
     if (!written)
         throw Exception(std::string("libpng: ") + sink.message);
-    return out;
+    return std::move(sink.bytes);
 }
 
 } // namespace sign

@@ -1,10 +1,13 @@
 #pragma once
 #include "sign/Bitmap.h"
 
+#include <cstdint>
+
 namespace sign {
 
-// The colour a picture leaves out when drawn transparent: its bottom-left pixel, or
-// white for a 1-bit picture.
+// The colour a picture leaves out when drawn transparent: its bottom-left pixel (that
+// of the whole picture, for a part cut from a larger one), or white for a 1-bit picture.
+// Every function here refuses a Bitmap whose fields disagree (EInvalidGraphic).
 Pixel transparentColor(const Bitmap& picture);
 
 // Draws `picture` onto `target` with its top-left corner at (left, top), leaving out
@@ -27,7 +30,8 @@ inline constexpr int FaceAreaWidth = 132;
 inline constexpr int FaceAreaHeight = 122;
 inline constexpr Offset centredIn(int areaWidth, int areaHeight, int w, int h)
 {
-    return {(areaWidth - w) / 2, (areaHeight - h) / 2};
+    // In 64 bits, where any two ints have a difference; its half fits an int again.
+    return {int((std::int64_t(areaWidth) - w) / 2), int((std::int64_t(areaHeight) - h) / 2)};
 }
 
 } // namespace sign

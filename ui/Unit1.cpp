@@ -72,7 +72,7 @@ TEdit* lineEdit(QWidget* parent, int top, const QString& text)
 
 TForm1::TForm1(Platform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform),
-      readFace_(sign::readBmpFile)
+      readFace_(sign::readFaceFile)
 {
     setWindowTitle(QString::fromUtf8(FormCaption));
     setWindowIcon(QIcon(QPixmap::fromImage(resourceIcon(QStringLiteral(":/icon/icon-32.png")))));

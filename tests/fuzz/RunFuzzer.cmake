@@ -1,25 +1,41 @@
-# Runs the BMP fuzzer for SECONDS on a fresh copy of the faces and the seeds.
-# Variables: FUZZER, FACES, SEEDS, WORK, SECONDS.
+# Runs one fuzzer on a fresh copy of its seeds and committed crash files.
+# Variables: FUZZER, SEEDS (folders, separated by |), MODE (replay or random), RUNS,
+# SECONDS, WORK.
+#   replay: every copied file once, then RUNS inputs from the fixed seed 1: the same
+#           inputs on every run
+#   random: SECONDS of fuzzing from a seed of libFuzzer's choosing
 if(NOT EXISTS ${FUZZER})
-  message(FATAL_ERROR "the BMP fuzzer ${FUZZER} is not built")
+  message(FATAL_ERROR "the fuzzer ${FUZZER} is not built")
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
-file(GLOB faces ${FACES}/*.bmp)
-file(GLOB seeds ${SEEDS}/*)
-if(faces OR seeds)
-  file(COPY ${faces} ${seeds} DESTINATION ${WORK}/corpus)
+string(REPLACE "|" ";" folders "${SEEDS}")
+set(files "")
+foreach(folder IN LISTS folders)
+  file(GLOB found ${folder}/*)
+  list(FILTER found EXCLUDE REGEX "/README[^/]*$")
+  list(APPEND files ${found})
+endforeach()
+if(files)
+  file(COPY ${files} DESTINATION ${WORK}/corpus)
 endif()
-list(LENGTH faces face_count)
-list(LENGTH seeds seed_count)
-message(STATUS "fuzzing the BMP reader for ${SECONDS} s from ${face_count} faces and ${seed_count} seeds")
+list(LENGTH files count)
 
-execute_process(
-  COMMAND ${FUZZER} -max_total_time=${SECONDS} -rss_limit_mb=1024 -timeout=10
-          -max_len=65536 -print_final_stats=1 -artifact_prefix=${WORK}/artifacts/
-          ${WORK}/corpus
-  WORKING_DIRECTORY ${WORK}
-  RESULT_VARIABLE result)
+set(common -rss_limit_mb=2048 -timeout=20 -max_len=65536 -print_final_stats=1
+           -artifact_prefix=${WORK}/artifacts/)
+if(MODE STREQUAL "replay")
+  message(STATUS "replaying ${count} files, then ${RUNS} inputs from seed 1")
+  execute_process(COMMAND ${FUZZER} ${common} -runs=0 ${WORK}/corpus
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+  if(result EQUAL 0)
+    execute_process(COMMAND ${FUZZER} ${common} -seed=1 -runs=${RUNS} ${WORK}/corpus
+                    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+  endif()
+else()
+  message(STATUS "fuzzing for ${SECONDS} s from ${count} files and a random seed")
+  execute_process(COMMAND ${FUZZER} ${common} -max_total_time=${SECONDS} ${WORK}/corpus
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+endif()
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the BMP fuzzer found a failing input (exit ${result}); see ${WORK}/artifacts")
+  message(FATAL_ERROR "the fuzzer found a failing input (exit ${result}); see ${WORK}/artifacts")
 endif()

@@ -4,6 +4,7 @@
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (sign::Pixel p : picture.pixels)
             if ((p >> 24) != 0xFF) // every pixel of a read picture is opaque
                 __builtin_trap();
+        // The part a face area shows: read too, and no larger than the area.
+        const sign::Bitmap part = sign::decodeBmp({data, size}, {}, sign::ShownArea{132, 122});
+        if (!part.valid() || part.width != std::min(picture.width, 132) || part.height != std::min(picture.height, 122))
+            __builtin_trap();
     } catch (const sign::EReadError&) {
     } catch (const sign::EInvalidGraphic&) {
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -436,22 +437,23 @@ TEST_F(BmpFileTest, EmptyAndShortFilesAreReadErrors)
     EXPECT_THROW(readBmpFile(write("text.bmp", Bytes(20, 'X'))), EInvalidGraphic);
 }
 
-// The faces the program ships: every one reads as a 132 x 122 picture, and face 20 is
-// the initial face with its background colour in the bottom-left corner.
+// The faces the program ships: all 24 are there, each reads as a 132 x 122 picture, and
+// face 20 is the initial face with its background colour in the bottom-left corner. A
+// missing face is a failure: the program is shipped with every one.
 TEST(BmpReaderFaces, ShippedFacesRead)
 {
     const fs::path faces = fs::path(VESK_SOURCE_DIR) / "Faces";
     std::vector<fs::path> files;
-    if (fs::is_directory(faces))
-        for (const auto& entry : fs::directory_iterator(faces))
-            if (entry.path().extension() == ".bmp")
-                files.push_back(entry.path());
-    if (files.empty())
-        GTEST_SKIP() << "no face files in " << faces;
+    for (int number : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 26, 27}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.bmp", number);
+        files.push_back(faces / name);
+    }
 
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
-        const Bitmap face = readBmpFile(file.string());
+        ASSERT_TRUE(fs::is_regular_file(file)) << "a shipped face is missing";
+        const Bitmap face = readFaceFile(file.string());
         EXPECT_EQ(face.width, 132);
         EXPECT_EQ(face.height, 122);
         if (file.filename() == "20.bmp" && !face.empty()) {

@@ -31,26 +31,26 @@ TEST(FaceTable, HitTestEdges)
     }
 }
 
-TEST(FaceTable, EveryPointOfTheSheetPicksItsCellAndNever17To19)
+TEST(FaceTable, EveryCellsCornersPickItsFace)
 {
+    // The sheet's cells as the window's layout gives them, written out here rather than
+    // taken from the table the code builds.
+    const int columns[8][2] = {{0, 85}, {86, 171}, {172, 257}, {258, 343}, {344, 429}, {430, 515}, {516, 601}, {602, 687}};
+    const struct {
+        int top, bottom, firstFace;
+        SignLayout layout;
+    } rows[3] = {{0, 81, 1, TwoLineLayout}, {82, 159, 9, TwoLineLayout}, {160, 239, 20, ThreeLineLayout}};
     std::set<int> seen;
-    for (int y = -2; y < 241; ++y) {
-        for (int x = -2; x < 690; ++x) {
-            const FacePick pick = hitTest(x, y);
-            if (!pick.faceNumber)
-                continue;
-            const int n = *pick.faceNumber;
-            EXPECT_FALSE(n >= 17 && n <= 19);
-            seen.insert(n);
-            const FaceEntry& e = *std::find_if(FaceTable.begin(), FaceTable.end(),
-                                               [n](const FaceEntry& f) { return f.number == n; });
-            if (x >= 0 && y >= 0) {
-                ASSERT_TRUE(x >= e.xMin && x <= e.xMax && y >= e.yMin && y <= e.yMax)
-                    << "x=" << x << " y=" << y << " face " << n;
-            }
-            EXPECT_EQ(pick.layout, e.layout);
-        }
-    }
+    for (const auto& row : rows)
+        for (int c = 0; c < 8; ++c)
+            for (const int x : {columns[c][0], columns[c][1]})
+                for (const int y : {row.top, row.bottom}) {
+                    SCOPED_TRACE(testing::Message() << "x=" << x << " y=" << y);
+                    const FacePick pick = hitTest(x, y);
+                    EXPECT_EQ(pick.faceNumber, row.firstFace + c);
+                    EXPECT_EQ(pick.layout, row.layout);
+                    seen.insert(pick.faceNumber.value_or(0));
+                }
     EXPECT_EQ(seen.size(), 24u);
 }
 

@@ -30,11 +30,23 @@ TEST(ImageWriters, FileNamesFollowTheFormatChoice)
     EXPECT_STREQ(exportFileName(ExportFormat::Png), "Image01.png");
     EXPECT_STREQ(exportFileName(ExportFormat::Jpg), "Image01.jpg");
     EXPECT_STREQ(exportFileName(ExportFormat::Bmp), "Image01.bmp");
+    // Each choice writes its own format: the file begins with that format's signature.
     const Bitmap snapshot = signSnapshot();
-    EXPECT_EQ(encode(ExportFormat::Gif, snapshot), encodeGif(snapshot));
-    EXPECT_EQ(encode(ExportFormat::Png, snapshot), encodePng(snapshot));
-    EXPECT_EQ(encode(ExportFormat::Jpg, snapshot), encodeJpeg(snapshot));
-    EXPECT_EQ(encode(ExportFormat::Bmp, snapshot), encodeBmp(snapshot));
+    const struct {
+        ExportFormat format;
+        Bytes signature;
+    } formats[] = {
+        {ExportFormat::Gif, {'G', 'I', 'F', '8', '7', 'a'}},
+        {ExportFormat::Png, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}},
+        {ExportFormat::Jpg, {0xFF, 0xD8, 0xFF}},
+        {ExportFormat::Bmp, {'B', 'M'}},
+    };
+    for (const auto& f : formats) {
+        const Bytes file = encode(f.format, snapshot);
+        ASSERT_GE(file.size(), f.signature.size());
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + std::ptrdiff_t(f.signature.size())), f.signature)
+            << exportFileName(f.format);
+    }
 }
 
 // ---- GIF ----

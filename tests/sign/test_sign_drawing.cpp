@@ -1,4 +1,4 @@
-#include "sign/SignState.h"
+#include "sign/SignLayout.h"
 #include "sign/Snapshot.h"
 #include "sign/TransparentDraw.h"
 
@@ -6,17 +6,8 @@
 
 using namespace sign;
 
-TEST(SignState, CreationValuesAndThePresetsGeometry)
+TEST(SignLayout, PresetsLeaveTheBandBetweenBoardAndBackground)
 {
-    const SignState s;
-    EXPECT_EQ(s.BoardHeight, 33);
-    EXPECT_EQ(s.BackgroundTop, 28);
-    EXPECT_EQ(s.BackgroundHeight, 90);
-    EXPECT_TRUE(s.ThirdLineShown);
-    EXPECT_FALSE(s.ThirdEditShown);
-    EXPECT_EQ(s.LineTexts, (std::array<std::u16string, 3>{u"---", u"---", u"---"}));
-    EXPECT_EQ(s.LineColors, (std::array<TColor, 3>{clBlack, clWindowText, clWindowText}));
-
     // In panel rows: the board from row 28, a band the shapes leave to the panel, and
     // the background down to row 169 whatever the number of lines.
     struct Rows {

@@ -32,7 +32,7 @@ void WindowTest::createWindow()
     form = std::make_unique<TForm1>(platform);
     form->setFaceReader([this](const std::string& name) {
         reads.push_back(name);
-        return sign::readBmpFile(name);
+        return sign::readFaceFile(name);
     });
 }
 
