@@ -1,0 +1,238 @@
+#include "ui/FontFallback.h"
+
+#include "ui/Look.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QWidget>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// A font of the machine standing in for characters that ours lack.
+struct StandIn {
+    FcPattern* font;  // as the machine's configuration lists it, which keeps it
+    bool colour;      // a colour font (emoji)
+    int rank;         // where the machine ranks it for sans-serif writing
+};
+
+// The machine's fonts as its own configuration lists and ranks them for sans-serif
+// writing, regular and bold (our user-written text is Vesk Sans in both).
+class MachineFonts {
+public:
+    MachineFonts() = default;
+    MachineFonts(const MachineFonts&) = delete;
+    MachineFonts& operator=(const MachineFonts&) = delete;
+    ~MachineFonts()
+    {
+        for (FcFontSet* set : ranked_)
+            if (set)
+                FcFontSetDestroy(set);
+        if (config_)
+            FcConfigDestroy(config_);
+    }
+
+    // Reads the machine's configuration and font list (its caches) on the first call.
+    bool available()
+    {
+        if (tried_)
+            return config_ != nullptr;
+        tried_ = true;
+        config_ = FcInitLoadConfigAndFonts();
+        if (!config_)
+            return false;
+        for (int bold = 0; bold < 2; ++bold) {
+            FcPattern* pattern = FcPatternCreate();
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            FcConfigSubstitute(config_, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            ranked_[bold] = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+            FcPatternDestroy(pattern);
+        }
+        return true;
+    }
+
+    // The font the machine would draw `c` with, or none.
+    std::optional<StandIn> find(char32_t c, bool bold) const
+    {
+        const FcFontSet* set = ranked_[bold ? 1 : 0];
+        if (!set)
+            return std::nullopt;
+        for (bool colourPass : {true, false})
+            for (int i = 0; i < set->nfont; ++i) {
+                FcPattern* font = set->fonts[i];
+                FcBool colour = FcFalse;
+                FcPatternGetBool(font, FC_COLOR, 0, &colour);
+                if (colourPass && !colour)
+                    continue;
+                FcCharSet* characters = nullptr;
+                if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch
+                    && FcCharSetHasChar(characters, c))
+                    return StandIn{font, colour != FcFalse, i};
+            }
+        return std::nullopt;
+    }
+
+private:
+    FcConfig* config_ = nullptr;
+    FcFontSet* ranked_[2] = {nullptr, nullptr};
+    bool tried_ = false;
+};
+
+struct Fallback {
+    MachineFonts machine;
+    std::vector<StandIn> standIns;         // colour fonts first, then in the machine's order
+    std::unordered_set<char32_t> missing;  // looked up, and no font of the machine has them
+};
+
+Fallback& fallback()
+{
+    static Fallback state;
+    return state;
+}
+
+// Characters that are drawn as nothing or never have a glyph anywhere: no reason to look
+// for a font.
+bool wantsAGlyph(char32_t c)
+{
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))  // variation selectors
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool heldByAStandIn(const Fallback& state, char32_t c)
+{
+    return std::any_of(state.standIns.begin(), state.standIns.end(), [c](const StandIn& s) {
+        FcCharSet* characters = nullptr;
+        return FcPatternGetCharSet(s.font, FC_CHARSET, 0, &characters) == FcResultMatch
+               && FcCharSetHasChar(characters, c);
+    });
+}
+
+// A configuration of our own again, with no rules of the machine (ours keep drawing
+// exactly as before), listing the stand-ins after each of our families in their order:
+// fontconfig then offers them to Qt as the fallbacks of our fonts, in that order, and Qt
+// takes for each character the first that holds it.
+void installStandIns(const std::vector<StandIn>& standIns)
+{
+    QStringList families;
+    for (const StandIn& s : standIns) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(s.font, FC_FAMILY, 0, &family) == FcResultMatch) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+            if (!families.contains(name))
+                families << name;
+        }
+    }
+    QString accept;
+    for (const QString& family : families)
+        accept += QStringLiteral("<family>%1</family>").arg(family.toHtmlEscaped());
+    QString rules = QStringLiteral("<?xml version=\"1.0\"?><fontconfig>");
+    for (const char* ours : {VeskSans, VeskSerif, VeskHeavy})
+        rules += QStringLiteral("<alias binding=\"strong\"><family>%1</family><accept>%2</accept></alias>")
+                     .arg(QString::fromLatin1(ours), accept);
+    rules += QStringLiteral("</fontconfig>");
+
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return;
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.toUtf8().constData()),
+                                   FcFalse);
+    if (!FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return;
+    }
+    // The current configuration holds its own reference; its (empty) font list was made
+    // when it became current.
+    FcConfigDestroy(config);
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    for (const StandIn& s : standIns) {
+        FcPatternReference(s.font);
+        if (!fonts || !FcFontSetAdd(fonts, s.font))
+            FcPatternDestroy(s.font);
+    }
+    // Qt reads the font list anew, and forgets the fonts and fallbacks it chose, when its
+    // application fonts change: ours are registered again, into the new configuration.
+    QFontDatabase::removeAllApplicationFonts();
+    registerOwnFonts();
+    QEvent fontChange(QEvent::FontChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::sendEvent(widget, &fontChange);
+}
+
+} // namespace
+
+bool coverText(const QString& text, const QFont& font)
+{
+    Fallback& state = fallback();
+    QRawFont ours;
+    std::vector<char32_t> wanted;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        // Plain ASCII is in every font of ours (and its controls draw nothing).
+        if (c < 0x80 || !wantsAGlyph(c))
+            continue;
+        if (!ours.isValid())
+            ours = QRawFont::fromFont(font);
+        if (ours.supportsCharacter(c) || state.missing.count(c) || heldByAStandIn(state, c)
+            || std::find(wanted.begin(), wanted.end(), c) != wanted.end())
+            continue;
+        wanted.push_back(c);
+    }
+    if (wanted.empty())
+        return false;
+
+    const bool available = state.machine.available();
+    bool added = false;
+    for (char32_t c : wanted) {
+        // A font found for an earlier character may hold this one too.
+        if (heldByAStandIn(state, c))
+            continue;
+        bool found = false;
+        for (bool bold : {false, true}) {
+            const std::optional<StandIn> standIn = available ? state.machine.find(c, bold) : std::nullopt;
+            if (!standIn)
+                continue;
+            found = true;
+            const bool known = std::any_of(state.standIns.begin(), state.standIns.end(),
+                                           [&](const StandIn& s) { return s.font == standIn->font; });
+            if (!known) {
+                state.standIns.push_back(*standIn);
+                added = true;
+            }
+        }
+        if (!found)
+            state.missing.insert(c);
+    }
+    if (!added)
+        return false;
+    std::stable_sort(state.standIns.begin(), state.standIns.end(), [](const StandIn& a, const StandIn& b) {
+        return a.colour != b.colour ? a.colour : a.rank < b.rank;
+    });
+    installStandIns(state.standIns);
+    return true;
+}
