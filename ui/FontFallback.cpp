@@ -62,28 +62,31 @@ public:
         return true;
     }
 
-    // The font the machine would draw `c` with, or none.
-    std::optional<StandIn> find(char32_t c, bool bold) const
+    // The colour font (emoji) that holds `c`, if the machine has one: it goes before any
+    // other, so that emoji keep their colours.
+    std::optional<StandIn> findInColour(char32_t c) const { return find(c, false, true); }
+    // The font the machine ranks first for sans-serif writing of this weight among those
+    // that hold `c`.
+    std::optional<StandIn> findInWriting(char32_t c, bool bold) const { return find(c, bold, false); }
+
+private:
+    std::optional<StandIn> find(char32_t c, bool bold, bool inColour) const
     {
         const FcFontSet* set = ranked_[bold ? 1 : 0];
-        if (!set)
-            return std::nullopt;
-        for (bool colourPass : {true, false})
-            for (int i = 0; i < set->nfont; ++i) {
-                FcPattern* font = set->fonts[i];
-                FcBool colour = FcFalse;
-                FcPatternGetBool(font, FC_COLOR, 0, &colour);
-                if (colourPass && !colour)
-                    continue;
-                FcCharSet* characters = nullptr;
-                if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch
-                    && FcCharSetHasChar(characters, c))
-                    return StandIn{font, colour != FcFalse, i};
-            }
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcPattern* font = set->fonts[i];
+            FcBool colour = FcFalse;
+            FcPatternGetBool(font, FC_COLOR, 0, &colour);
+            if (inColour != (colour != FcFalse))
+                continue;
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch
+                && FcCharSetHasChar(characters, c))
+                return StandIn{font, inColour, i};
+        }
         return std::nullopt;
     }
 
-private:
     FcConfig* config_ = nullptr;
     FcFontSet* ranked_[2] = {nullptr, nullptr};
     bool tried_ = false;
@@ -91,8 +94,8 @@ private:
 
 struct Fallback {
     MachineFonts machine;
-    std::vector<StandIn> standIns;         // colour fonts first, then in the machine's order
-    std::unordered_set<char32_t> missing;  // looked up, and no font of the machine has them
+    std::vector<StandIn> standIns;          // colour fonts first, then in the machine's order
+    std::unordered_set<char32_t> lookedUp;  // each character is looked up once
 };
 
 Fallback& fallback()
@@ -175,6 +178,9 @@ void installStandIns(const std::vector<StandIn>& standIns)
     // application fonts change: ours are registered again, into the new configuration.
     QFontDatabase::removeAllApplicationFonts();
     registerOwnFonts();
+    // That empties Qt's cache of fonts, but a font that was drawn with since an earlier
+    // change keeps what it chose then: a new cache makes every font choose again.
+    QFont::cleanup();
     QEvent fontChange(QEvent::FontChange);
     for (QWidget* widget : QApplication::allWidgets())
         QCoreApplication::sendEvent(widget, &fontChange);
@@ -198,7 +204,7 @@ bool coverText(const QString& text, const QFont& font)
             continue;
         if (!ours.isValid())
             ours = QRawFont::fromFont(font);
-        if (ours.supportsCharacter(c) || state.missing.count(c) || heldByAStandIn(state, c)
+        if (ours.supportsCharacter(c) || state.lookedUp.count(c)
             || std::find(wanted.begin(), wanted.end(), c) != wanted.end())
             continue;
         wanted.push_back(c);
@@ -208,25 +214,27 @@ bool coverText(const QString& text, const QFont& font)
 
     const bool available = state.machine.available();
     bool added = false;
+    const auto add = [&](const StandIn& standIn) {
+        if (std::none_of(state.standIns.begin(), state.standIns.end(),
+                         [&](const StandIn& s) { return s.font == standIn.font; })) {
+            state.standIns.push_back(standIn);
+            added = true;
+        }
+    };
     for (char32_t c : wanted) {
+        state.lookedUp.insert(c);
+        if (!available)
+            continue;
+        if (const std::optional<StandIn> colour = state.machine.findInColour(c)) {
+            add(*colour);
+            continue;
+        }
         // A font found for an earlier character may hold this one too.
         if (heldByAStandIn(state, c))
             continue;
-        bool found = false;
-        for (bool bold : {false, true}) {
-            const std::optional<StandIn> standIn = available ? state.machine.find(c, bold) : std::nullopt;
-            if (!standIn)
-                continue;
-            found = true;
-            const bool known = std::any_of(state.standIns.begin(), state.standIns.end(),
-                                           [&](const StandIn& s) { return s.font == standIn->font; });
-            if (!known) {
-                state.standIns.push_back(*standIn);
-                added = true;
-            }
-        }
-        if (!found)
-            state.missing.insert(c);
+        for (bool bold : {false, true})
+            if (const std::optional<StandIn> writing = state.machine.findInWriting(c, bold))
+                add(*writing);
     }
     if (!added)
         return false;

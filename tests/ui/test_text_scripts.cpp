@@ -104,6 +104,35 @@ TEST_F(WindowTest, EveryScriptDrawsItsOwnGlyphsNotTheEmptyBox)
     }
 }
 
+TEST_F(WindowTest, TheEditBoxesShowThemToo)
+{
+    createAndShow();
+    // Edit2 has no caret: its pictures change only with its text.
+    const auto boxShowing = [this](const QString& text) {
+        form->Edit2->setText(text);
+        return form->Edit2->grab().toImage();
+    };
+    // One script after another, each bringing in fonts of its own while the box keeps
+    // what it laid out before.
+    for (const Writing& w : Scripts) {
+        SCOPED_TRACE(w.what);
+        const QString text = QString::fromUtf8(w.text);
+        EXPECT_NE(boxShowing(text), boxShowing(boxesLike(text)));
+        for (const QString& character : characters(text))
+            if (!character.trimmed().isEmpty())
+                EXPECT_NE(boxShowing(character), boxShowing(boxesLike(character)))
+                    << "U+" << std::hex << character.toUcs4().front() << " shows as the empty box";
+    }
+    const QImage emoji = boxShowing(QString::fromUtf8("😀"));
+    int yellow = 0;
+    for (int y = 0; y < emoji.height(); ++y)
+        for (int x = 0; x < emoji.width(); ++x) {
+            const QRgb p = emoji.pixel(x, y);
+            yellow += qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 100;
+        }
+    EXPECT_GT(yellow, 10) << "the emoji is not in colour";
+}
+
 TEST_F(WindowTest, TheMachinesGlyphsTakeTheWritingColourExactly)
 {
     createAndShow();
