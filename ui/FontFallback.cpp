@@ -123,15 +123,6 @@ bool wantsAGlyph(char32_t c)
     }
 }
 
-bool heldByAStandIn(const Fallback& state, char32_t c)
-{
-    return std::any_of(state.standIns.begin(), state.standIns.end(), [c](const StandIn& s) {
-        FcCharSet* characters = nullptr;
-        return FcPatternGetCharSet(s.font, FC_CHARSET, 0, &characters) == FcResultMatch
-               && FcCharSetHasChar(characters, c);
-    });
-}
-
 // A configuration of our own again, with no rules of the machine (ours keep drawing
 // exactly as before), listing the stand-ins after each of our families in their order:
 // fontconfig then offers them to Qt as the fallbacks of our fonts, in that order, and Qt
@@ -225,13 +216,13 @@ bool coverText(const QString& text, const QFont& font)
         state.lookedUp.insert(c);
         if (!available)
             continue;
+        // Looked up even where a font brought in earlier holds it: the machine may rank
+        // another first for it (the stand-ins are listed in the machine's order, so that
+        // the font found is the first that holds it).
         if (const std::optional<StandIn> colour = state.machine.findInColour(c)) {
             add(*colour);
             continue;
         }
-        // A font found for an earlier character may hold this one too.
-        if (heldByAStandIn(state, c))
-            continue;
         for (bool bold : {false, true})
             if (const std::optional<StandIn> writing = state.machine.findInWriting(c, bold))
                 add(*writing);
