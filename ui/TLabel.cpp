@@ -115,15 +115,14 @@ void TLabel::paintEvent(QPaintEvent*)
     }
     // Premultiplied, the format that painting takes as it is: the glyphs' coverage is
     // turned in place into the writing, and uncovered pixels stay zero.
-    const QImage glyphs = glyphImage(Qt::black);
-    QImage writing = glyphs;
+    QImage writing = glyphImage(Qt::black);
     // Drawn in black, plain glyphs leave only coverage. Colour glyphs (emoji from a font
     // of the machine) keep their own colours whatever the pen: drawn again in white, the
     // pixels that stay the same are theirs.
     QImage inWhite;
-    for (int y = 0; y < glyphs.height() && inWhite.isNull(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-        for (int x = 0; x < glyphs.width(); ++x)
+    for (int y = 0; y < writing.height() && inWhite.isNull(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(writing.constScanLine(y));
+        for (int x = 0; x < writing.width(); ++x)
             if (line[x] & 0x00FFFFFFu) {
                 inWhite = glyphImage(Qt::white);
                 break;
