@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 
+#include <fontconfig/fontconfig.h>
+
 #include <set>
 
 namespace {
@@ -131,6 +133,44 @@ TEST_F(WindowTest, TheEditBoxesShowThemToo)
             yellow += qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 100;
         }
     EXPECT_GT(yellow, 10) << "the emoji is not in colour";
+}
+
+TEST_F(WindowTest, EachCharacterTakesTheFontTheMachineRanksFirstForIt)
+{
+    createAndShow();
+    // The CJK font brought in first holds Cyrillic too; Cyrillic still takes the font
+    // it takes when it comes first.
+    lineShowing(*form, QString::fromUtf8("日本語"));
+    const QString cyrillic = QString::fromUtf8("Привет");
+    const sign::Bitmap afterCjk = lineShowing(*form, cyrillic);
+
+    // The machine's own first choice for it, named outright.
+    FcConfig* machine = FcInitLoadConfigAndFonts();
+    ASSERT_NE(machine, nullptr);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
+    FcConfigSubstitute(machine, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcFontSet* ranked = FcFontSort(machine, pattern, FcFalse, nullptr, &result);
+    QString first;
+    for (int i = 0; ranked && i < ranked->nfont && first.isEmpty(); ++i) {
+        FcCharSet* characters = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetCharSet(ranked->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch
+            && FcCharSetHasChar(characters, cyrillic.at(0).unicode())
+            && FcPatternGetString(ranked->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            first = QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    FcFontSetDestroy(ranked);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(machine);
+    ASSERT_FALSE(first.isEmpty());
+    SCOPED_TRACE(first.toStdString());
+
+    QFont named = form->Pancarte1->font();
+    named.setFamilies({first});
+    form->Pancarte1->setLabelFont(named);
+    EXPECT_EQ(lineShowing(*form, cyrillic).pixels, afterCjk.pixels);
 }
 
 TEST_F(WindowTest, TheMachinesGlyphsTakeTheWritingColourExactly)
