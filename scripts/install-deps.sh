@@ -11,6 +11,9 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox
   dpkg-dev lintian appstream desktop-file-utils man-db xdg-user-dirs python3-html5lib
+  # The machine's fonts that stand in for characters ours lack (other scripts, emoji):
+  # the text tests draw with them. The program itself only recommends them.
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()

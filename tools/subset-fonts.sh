@@ -6,7 +6,7 @@
 #   Vesk Heavy         Bold             from DejaVu Sans Bold (fonts-dejavu-core)
 #
 # Each is cut to the characters the window can show (Latin-1, Latin Extended-A and the
-# Windows-1252 extras; anything else a user types shows as the font's empty box) and given a
+# Windows-1252 extras; anything else a user types comes from the machine's fonts) and given a
 # family name of its own, so that the machine's copies of the originals can never stand
 # in for ours, and as the fonts' licences ask of modified versions. Outlines, advances,
 # kerning and hinting are kept as they are: the window draws exactly as with the whole

@@ -84,7 +84,7 @@ void installFontConfiguration()
     FcConfigDestroy(config);
 }
 
-void installLook(QApplication& app)
+void registerOwnFonts()
 {
     initResources();
     for (const char* file : {":/fonts/VeskSans-Regular.ttf", ":/fonts/VeskSans-Bold.ttf",
@@ -98,6 +98,11 @@ void installLook(QApplication& app)
         else
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
+}
+
+void installLook(QApplication& app)
+{
+    registerOwnFonts();
 
     app.setStyle(new WindowStyle);
     // Qt's own dialogs on every desktop: a desktop theme's colour dialog (GTK's under

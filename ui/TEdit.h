@@ -4,9 +4,10 @@
 
 #include <QLineEdit>
 
-// A single-line edit box of at most 23 characters (UTF-16 code units): typing into a
-// full box adds nothing and a paste is cut at the limit. OnChange follows every change
-// of the text, typed or set; OnDblClick a double click of the left button.
+// A single-line edit box of at most 23 UTF-16 code units: typing into a full box adds
+// nothing and a paste is cut at the limit, never inside a character (an emoji, a letter
+// with its accent). OnChange follows every change of the text, typed or set; OnDblClick
+// a double click of the left button.
 class TEdit : public QLineEdit {
 public:
     static constexpr int DefaultMaxLength = 23;
@@ -24,4 +25,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Qt's menu of the box (undo, cut, copy, paste...), in French.
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QString shown_;  // the text as it was before a change, for the limit to see the change
 };

@@ -87,9 +87,10 @@ TEST(WindowFonts, HoldEveryCharacterTheWindowCanShow)
 
 TEST(WindowFonts, NoFontOfTheMachineIsListed)
 {
-    // The program's font configuration names no font folder: the machine's fonts (this
-    // one has Liberation and DejaVu, the originals of ours) are neither read nor offered.
-    // Qt adds its three generic names, and they too come to ours.
+    // The program's font configuration names no font folder: until a text needs one of
+    // them, the machine's fonts (this one has Liberation and DejaVu, the originals of
+    // ours) are neither read nor offered. Qt adds its three generic names, and they too
+    // come to ours.
     std::vector<std::string> families;
     for (const QString& family : QFontDatabase::families())
         families.push_back(family.toStdString());

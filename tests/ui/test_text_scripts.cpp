@@ -1,0 +1,286 @@
+// Whatever a user writes shows on the sign: the characters our fonts lack come from the
+// machine's fonts. This machine has those that scripts/install-deps.sh installs
+// (Debian's Noto fonts with CJK and the colour emoji, and DejaVu).
+#include "WindowFixture.h"
+
+#include "ui/TLabel.h"
+
+#include <QFontDatabase>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+#include <fontconfig/fontconfig.h>
+
+#include <set>
+
+namespace {
+
+// The first line's rectangle in the window image (panel (20, 29), 125 × 13).
+sign::Bitmap firstLine(TForm1& form)
+{
+    const sign::Bitmap image = form.GetFormImage();
+    sign::Bitmap line(125, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 125; ++x)
+            line.at(x, y) = image.at(28 + x, 60 + y) | 0xFF000000u;
+    return line;
+}
+
+sign::Bitmap lineShowing(TForm1& form, const QString& text)
+{
+    form.Edit1->setText(text);
+    EXPECT_EQ(form.Pancarte1->caption(), text);
+    return firstLine(form);
+}
+
+// Characters no font has (unassigned, one of the first plane and one beyond it): they
+// always show as the font's empty box.
+constexpr char32_t Unassigned = 0x0378;
+constexpr char32_t UnassignedBeyond = 0x1FFFD;
+
+QString boxes(qsizetype count) { return QString(count, QChar(char16_t(Unassigned))); }
+
+// `text` with each character but its blanks shown as a box of the same plane (a
+// character beyond the first plane takes two UTF-16 units, and so does its box).
+QString boxesLike(const QString& text)
+{
+    QString line;
+    for (char32_t c : text.toUcs4()) {
+        const char32_t box = QChar::isSpace(c) ? c : c > 0xFFFF ? UnassignedBeyond : Unassigned;
+        line += QString::fromUcs4(&box, 1);
+    }
+    return line;
+}
+
+std::vector<QString> characters(const QString& text)
+{
+    std::vector<QString> pieces;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to; (to = finder.toNextBoundary()) != -1; from = to)
+        pieces.push_back(text.mid(from, to - from));
+    return pieces;
+}
+
+std::set<sign::Pixel> coloursOf(const sign::Bitmap& line)
+{
+    return {line.pixels.begin(), line.pixels.end()};
+}
+
+struct Writing {
+    const char* what;
+    const char* text;
+};
+
+const Writing Scripts[] = {
+    {"Cyrillic", "Привет мир"},
+    {"Greek", "Ωmega λόγος"},
+    {"Arabic", "مرحبا بالعالم"},
+    {"Hebrew", "שלום עולם"},
+    {"Devanagari", "नमस्ते दुनिया"},
+    {"Thai", "สวัสดีชาวโลก"},
+    {"CJK", "日本語 中文 한국어"},
+    {"mixed", "Ωmega Привет 日本 ok ש"},
+    {"emoji", "ok 😀 🇫🇷 👍🏽"},
+    {"tab", "Zut\tA"},
+};
+
+} // namespace
+
+TEST_F(WindowTest, EveryScriptDrawsItsOwnGlyphsNotTheEmptyBox)
+{
+    createAndShow();
+    for (const Writing& w : Scripts) {
+        SCOPED_TRACE(w.what);
+        const QString text = QString::fromUtf8(w.text);
+        // The whole line against a line of as many boxes...
+        const sign::Bitmap line = lineShowing(*form, text);
+        EXPECT_NE(line.pixels, lineShowing(*form, boxesLike(text)).pixels);
+        // ...and each of its characters (with its marks, or an emoji sequence) alone
+        // against as many boxes.
+        for (const QString& character : characters(text)) {
+            if (character.trimmed().isEmpty())
+                continue;
+            EXPECT_NE(lineShowing(*form, character).pixels, lineShowing(*form, boxesLike(character)).pixels)
+                << "U+" << std::hex << character.toUcs4().front() << " shows as the empty box";
+        }
+    }
+}
+
+TEST_F(WindowTest, TheEditBoxesShowThemToo)
+{
+    createAndShow();
+    // Edit2 has no caret: its pictures change only with its text.
+    const auto boxShowing = [this](const QString& text) {
+        form->Edit2->setText(text);
+        return form->Edit2->grab().toImage();
+    };
+    // One script after another, each bringing in fonts of its own while the box keeps
+    // what it laid out before.
+    for (const Writing& w : Scripts) {
+        SCOPED_TRACE(w.what);
+        const QString text = QString::fromUtf8(w.text);
+        EXPECT_NE(boxShowing(text), boxShowing(boxesLike(text)));
+        for (const QString& character : characters(text))
+            if (!character.trimmed().isEmpty())
+                EXPECT_NE(boxShowing(character), boxShowing(boxesLike(character)))
+                    << "U+" << std::hex << character.toUcs4().front() << " shows as the empty box";
+    }
+    const QImage emoji = boxShowing(QString::fromUtf8("😀"));
+    int yellow = 0;
+    for (int y = 0; y < emoji.height(); ++y)
+        for (int x = 0; x < emoji.width(); ++x) {
+            const QRgb p = emoji.pixel(x, y);
+            yellow += qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 100;
+        }
+    EXPECT_GT(yellow, 10) << "the emoji is not in colour";
+}
+
+TEST_F(WindowTest, EachCharacterTakesTheFontTheMachineRanksFirstForIt)
+{
+    createAndShow();
+    // The CJK font brought in first holds Cyrillic too; Cyrillic still takes the font
+    // it takes when it comes first.
+    lineShowing(*form, QString::fromUtf8("日本語"));
+    const QString cyrillic = QString::fromUtf8("Привет");
+    const sign::Bitmap afterCjk = lineShowing(*form, cyrillic);
+
+    // The machine's own first choice for it, named outright.
+    FcConfig* machine = FcInitLoadConfigAndFonts();
+    ASSERT_NE(machine, nullptr);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:bold"));
+    FcConfigSubstitute(machine, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcFontSet* ranked = FcFontSort(machine, pattern, FcFalse, nullptr, &result);
+    QString first;
+    for (int i = 0; ranked && i < ranked->nfont && first.isEmpty(); ++i) {
+        FcCharSet* characters = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetCharSet(ranked->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch
+            && FcCharSetHasChar(characters, cyrillic.at(0).unicode())
+            && FcPatternGetString(ranked->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            first = QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    FcFontSetDestroy(ranked);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(machine);
+    ASSERT_FALSE(first.isEmpty());
+    SCOPED_TRACE(first.toStdString());
+
+    QFont named = form->Pancarte1->font();
+    named.setFamilies({first});
+    form->Pancarte1->setLabelFont(named);
+    EXPECT_EQ(lineShowing(*form, cyrillic).pixels, afterCjk.pixels);
+}
+
+TEST_F(WindowTest, TheMachinesGlyphsTakeTheWritingColourExactly)
+{
+    createAndShow();
+    const sign::TColor Red = 0x000000FF;
+    platform.colorDialogAnswers = {Red};
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    const std::set<sign::Pixel> writingAndBoard{sign::rgb(255, 0, 0), sign::rgb(255, 255, 255)};
+    for (const char* text : {"Привет мир", "مرحبا", "नमस्ते", "日本語 한국어", "Ωmega"}) {
+        SCOPED_TRACE(text);
+        const std::set<sign::Pixel> colours = coloursOf(lineShowing(*form, QString::fromUtf8(text)));
+        EXPECT_EQ(colours, writingAndBoard);
+    }
+}
+
+TEST_F(WindowTest, ColourEmojiKeepTheirColours)
+{
+    createAndShow();
+    const sign::Bitmap line = lineShowing(*form, QString::fromUtf8("😀"));
+    // The face's yellow, and no smoothing: its pixels are the emoji's own colours over
+    // the white board.
+    int yellow = 0;
+    for (sign::Pixel p : line.pixels)
+        if (sign::red(p) > 200 && sign::green(p) > 150 && sign::blue(p) < 100)
+            ++yellow;
+    EXPECT_GT(yellow, 10);
+    // Writing in another colour leaves them as they are.
+    platform.colorDialogAnswers = {sign::TColor(0x00FF0000)};
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(firstLine(*form).pixels, line.pixels);
+}
+
+TEST_F(WindowTest, LatinDrawsAsBeforeOnceTheMachinesFontsCameIn)
+{
+    createAndShow();
+    const QString latin = QString::fromUtf8("Ça coûte 5 € ! Łódź");
+    const auto editBox = [this] {
+        const sign::Bitmap image = render();
+        std::vector<sign::Pixel> box;
+        for (int y = 165; y < 165 + 21; ++y)
+            for (int x = 368; x < 368 + 129; ++x)
+                box.push_back(image.at(x, y));
+        return box;
+    };
+    const sign::Bitmap before = lineShowing(*form, latin);
+    const std::vector<sign::Pixel> boxBefore = editBox();
+    const QStringList familiesBefore = QFontDatabase::families();
+
+    lineShowing(*form, QString::fromUtf8("Привет 日本 😀"));
+    ASSERT_GT(QFontDatabase::families().size(), familiesBefore.size()) << "no font of the machine came in";
+
+    EXPECT_EQ(lineShowing(*form, latin).pixels, before.pixels);
+    EXPECT_EQ(editBox(), boxBefore);
+}
+
+TEST_F(WindowTest, TabsGoToTheTabStopsThenTheLineIsCentred)
+{
+    createAndShow();
+    const QString tabbed = QStringLiteral("Zut\tA");
+    const sign::Bitmap spaced = lineShowing(*form, QStringLiteral("Zut A"));
+    const sign::Bitmap line = lineShowing(*form, tabbed);
+
+    // The same line in a left-aligned label: tabs expanded as Qt expands them there.
+    TLabel left(form->Panel2);
+    left.setLabelFont(form->Pancarte1->font());
+    left.setCrispWriting(true);
+    left.setAutoSize(false);
+    left.setGeometry(form->Pancarte1->geometry());
+    left.setCaption(tabbed);
+    left.raise();
+    left.show();
+    form->Pancarte1->hide();
+    const sign::Bitmap leftAligned = firstLine(*form);
+
+    const auto inkColumns = [](const sign::Bitmap& b) {
+        std::vector<int> columns;
+        for (int x = 0; x < b.width; ++x)
+            for (int y = 0; y < b.height; ++y)
+                if (b.at(x, y) == sign::rgb(0, 0, 0)) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const std::vector<int> centred = inkColumns(line);
+    std::vector<int> expanded = inkColumns(leftAligned);
+    ASSERT_FALSE(centred.empty());
+    ASSERT_EQ(centred.size(), expanded.size());
+    // The same writing, moved as a whole...
+    const int shift = centred.front() - expanded.front();
+    for (int& x : expanded)
+        x += shift;
+    EXPECT_EQ(centred, expanded);
+    // ...to the middle of the line, and wider than with a space.
+    EXPECT_LE(std::abs(centred.front() - (124 - centred.back())), 1);
+    const std::vector<int> withSpace = inkColumns(spaced);
+    EXPECT_GT(centred.back() - centred.front(), withSpace.back() - withSpace.front() + 20);
+}
+
+// Run by itself with FONTCONFIG_FILE naming a configuration without fonts (a machine
+// without any font for other scripts): the characters show as boxes, as before.
+TEST_F(WindowTest, WithoutTheMachinesFontsCharactersShowAsBoxes)
+{
+    if (!qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QStringLiteral("no-fonts.conf")))
+        GTEST_SKIP() << "runs as text.without_machine_fonts";
+    createAndShow();
+    const QStringList families = QFontDatabase::families();
+    EXPECT_EQ(lineShowing(*form, QString::fromUtf8("Привет")).pixels, lineShowing(*form, boxes(6)).pixels);
+    EXPECT_EQ(lineShowing(*form, QString::fromUtf8("😀")).pixels, lineShowing(*form, boxes(1)).pixels);
+    // Nothing else changed: the window still lists our fonts alone.
+    EXPECT_EQ(QFontDatabase::families(), families);
+}
