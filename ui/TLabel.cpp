@@ -2,6 +2,7 @@
 
 #include "ui/Look.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 
@@ -12,6 +13,11 @@ void TLabel::setCaption(const QString& caption)
     caption_ = caption;
     adjustToText();
     update();
+    // Screen readers hear the new text: the status label's "Image sauvegardée" above all.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TLabel::setFontColor(sign::TColor color)
