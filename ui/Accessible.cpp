@@ -120,7 +120,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     if (dynamic_cast<TShape*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (dynamic_cast<TPanel*>(widget))
-        return new QAccessibleWidget(widget, form && widget == form->Panel3 ? QAccessible::TitleBar
+        return new QAccessibleWidget(widget, form && widget == form->Panel3 ? QAccessible::ToolBar
                                                                              : QAccessible::Pane);
     if (dynamic_cast<TRadioGroup*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
