@@ -30,6 +30,16 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (coveredByWindowedControl(button())) {
+            s.invisible = true;
+            s.offscreen = true;
+        }
+        return s;
+    }
+
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();

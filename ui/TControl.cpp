@@ -44,6 +44,20 @@ void placeAsGraphic(QWidget* control)
     control->raise();
 }
 
+bool coveredByWindowedControl(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent || isWindowedControl(control))
+        return false;
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling && sibling != control && isWindowedControl(sibling) && !sibling->isHidden()
+            && sibling->geometry().contains(control->geometry()))
+            return true;
+    }
+    return false;
+}
+
 void drawFocusFrame(QPainter& painter, const QRect& r)
 {
     if (r.width() < 2 || r.height() < 2)

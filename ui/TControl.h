@@ -19,6 +19,9 @@ void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEve
 // radio group) lie above all of them, also above a graphic control created later.
 void placeAsWindowed(QWidget* control);
 void placeAsGraphic(QWidget* control);
+// Whether a graphic control lies wholly under a shown windowed sibling, so that it is
+// never seen nor reached (BAD2 under the close area).
+bool coveredByWindowedControl(const QWidget* control);
 
 // The frame of the control that has the keyboard focus: a one-pixel ring of alternate
 // black and white pixels on the edges of `r`, which shows on every colour of the window.

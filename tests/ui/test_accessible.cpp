@@ -92,6 +92,11 @@ TEST_F(WindowTest, ControlsAreNamedInFrenchByCaptionHintOrText)
     for (const auto& [control, role] : roles)
         EXPECT_EQ(accessible(control)->role(), role) << name(control).toStdString();
     EXPECT_EQ(accessible(form->SavVisu)->text(QAccessible::Accelerator), QStringLiteral("Ctrl+S"));
+    // BAD2, wholly under the close area, is never seen: it is not shown to a screen
+    // reader either, unlike BDE1 of the same hint.
+    EXPECT_TRUE(accessible(form->BAD2)->state().invisible);
+    EXPECT_FALSE(accessible(form->BDE1)->state().invisible);
+    EXPECT_FALSE(accessible(form->BB3)->state().invisible);
 }
 
 TEST_F(WindowTest, TheSignsDescriptionReadsItsLines)
