@@ -103,6 +103,24 @@ private:
     TForm1* form_;
 };
 
+// A save's preview: shown while it holds a picture. The stored one, empty under the
+// preview box, is never seen.
+class AccessiblePreview : public QAccessibleWidget {
+public:
+    explicit AccessiblePreview(TImage* image)
+        : QAccessibleWidget(image, QAccessible::Graphic, QStringLiteral("Aperçu de l'image sauvegardée"))
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (static_cast<TImage*>(widget())->picture().empty())
+            s.invisible = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
     // Our controls have no meta-object of their own: Qt asks for them as plain widgets.
@@ -122,10 +140,9 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     if (auto* image = dynamic_cast<TImage*>(widget)) {
         if (form && image == form->Visu)
             return new AccessibleSign(image, form);
-        // The only image made while the program runs is a save's preview.
-        const bool preview = image->accessibleName().isEmpty();
-        return new QAccessibleWidget(widget, QAccessible::Graphic,
-                                     preview ? QStringLiteral("Aperçu de l'image sauvegardée") : QString());
+        if (form && image != form->Image1)
+            return new AccessiblePreview(image);
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     }
     if (dynamic_cast<TShape*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Graphic);

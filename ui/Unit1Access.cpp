@@ -27,7 +27,6 @@ void TForm1::nameControls()
     Pancarte3->setAccessibleName(QStringLiteral("Ligne 3 de la pancarte, vide"));
     Panel1->setAccessibleName(QStringLiteral("Commandes"));
     Shape3->setAccessibleName(QStringLiteral("Aperçu"));
-    Visu2->setAccessibleName(QStringLiteral("Aperçu de l'image sauvegardée"));
     Image1->setAccessibleName(QStringLiteral("Planche des visages"));
     faceSheetKeys_->setAccessibleName(QStringLiteral("Visages"));
     faceSheetKeys_->setAccessibleDescription(

@@ -97,6 +97,9 @@ TEST_F(WindowTest, ControlsAreNamedInFrenchByCaptionHintOrText)
     EXPECT_TRUE(accessible(form->BAD2)->state().invisible);
     EXPECT_FALSE(accessible(form->BDE1)->state().invisible);
     EXPECT_FALSE(accessible(form->BB3)->state().invisible);
+    // So is the stored preview image, empty under the preview box.
+    EXPECT_EQ(name(form->Visu2), QString::fromUtf8("Aperçu de l'image sauvegardée"));
+    EXPECT_TRUE(accessible(form->Visu2)->state().invisible);
 }
 
 TEST_F(WindowTest, TheSignsDescriptionReadsItsLines)
