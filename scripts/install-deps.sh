@@ -14,6 +14,7 @@ packages=(
   # The machine's fonts that stand in for characters ours lack (other scripts, emoji):
   # the text tests draw with them. The program itself only recommends them.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

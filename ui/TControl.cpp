@@ -1,6 +1,7 @@
 #include "ui/TControl.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -41,6 +42,38 @@ void placeAsGraphic(QWidget* control)
         }
     }
     control->raise();
+}
+
+bool coveredByWindowedControl(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent || isWindowedControl(control))
+        return false;
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling && sibling != control && isWindowedControl(sibling) && !sibling->isHidden()
+            && sibling->geometry().contains(control->geometry()))
+            return true;
+    }
+    return false;
+}
+
+void drawFocusFrame(QPainter& painter, const QRect& r)
+{
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    auto dot = [&](int x, int y) { painter.fillRect(x, y, 1, 1, (x + y) % 2 ? Qt::white : Qt::black); };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+    painter.restore();
 }
 
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent)

@@ -9,6 +9,7 @@ using TMouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button,
                                        Qt::KeyboardModifiers Shift, int X, int Y)>;
 
 class QMouseEvent;
+class QPainter;
 
 // Calls a bound OnMouseDown with the press's button, keys and position in `sender`.
 void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEvent* event);
@@ -18,6 +19,13 @@ void raiseMouseDown(const TMouseEvent& handler, QObject* sender, const QMouseEve
 // radio group) lie above all of them, also above a graphic control created later.
 void placeAsWindowed(QWidget* control);
 void placeAsGraphic(QWidget* control);
+// Whether a graphic control lies wholly under a shown windowed sibling, so that it is
+// never seen nor reached (BAD2 under the close area).
+bool coveredByWindowedControl(const QWidget* control);
+
+// The frame of the control that has the keyboard focus: a one-pixel ring of alternate
+// black and white pixels on the edges of `r`, which shows on every colour of the window.
+void drawFocusFrame(QPainter& painter, const QRect& r);
 
 // A control without a window of its own: it paints no background and takes every press
 // on it, so that a press never falls through to the control behind it.

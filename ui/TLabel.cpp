@@ -3,6 +3,7 @@
 #include "ui/FontFallback.h"
 #include "ui/Look.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +15,11 @@ void TLabel::setCaption(const QString& caption)
     coverText(caption_, font());
     adjustToText();
     update();
+    // Screen readers hear the new text: the status label's "Image sauvegardée" above all.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TLabel::setFontColor(sign::TColor color)

@@ -16,7 +16,18 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringL
         group_->addButton(b, i);
         buttons_.push_back(b);
     }
+    // Tab enters the group at its chosen item, the arrows move the choice (Qt's own
+    // radio buttons do that), and the next Tab leaves the group.
+    connect(group_, &QButtonGroup::idToggled, this, [this] { followChoice(); });
+    followChoice();
     arrange();
+}
+
+void TRadioGroup::followChoice()
+{
+    const int chosen = group_->checkedId();
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFocusPolicy(int(i) == chosen || (chosen < 0 && i == 0) ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int TRadioGroup::ItemIndex() const

@@ -23,6 +23,7 @@ protected:
 
 private:
     void arrange();
+    void followChoice();
 
     QString caption_;
     int columns_;

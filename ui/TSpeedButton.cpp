@@ -4,6 +4,7 @@
 #include "ui/Look.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -12,12 +13,43 @@ namespace {
 constexpr int Spacing = 4;
 }
 
-TSpeedButton::TSpeedButton(QWidget* parent) : TGraphicControl(parent) {}
+TSpeedButton::TSpeedButton(QWidget* parent) : TGraphicControl(parent)
+{
+    // Tab only: a press never takes the focus from the edit box the user types in, so
+    // the window looks as it always did to whoever uses the mouse.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void TSpeedButton::setCaption(const QString& caption)
 {
     caption_ = caption;
+    updateToolTip();
     update();
+}
+
+void TSpeedButton::setHint(const QString& hint)
+{
+    hint_ = hint;
+    updateToolTip();
+}
+
+void TSpeedButton::setShortcutText(const QString& shortcut)
+{
+    shortcut_ = shortcut;
+    updateToolTip();
+}
+
+void TSpeedButton::updateToolTip()
+{
+    // A button with a caption and no hint of its own shows its caption, with the key.
+    const QString hint = hint_.isEmpty() && !shortcut_.isEmpty() ? caption_ : hint_;
+    setToolTip(shortcut_.isEmpty() ? hint : hint + QStringLiteral(" (") + shortcut_ + QLatin1Char(')'));
+}
+
+void TSpeedButton::click()
+{
+    if (OnClick)
+        OnClick(this);
 }
 
 void TSpeedButton::setGlyph(const sign::Bitmap& glyph)
@@ -89,6 +121,9 @@ void TSpeedButton::paintEvent(QPaintEvent*)
                                                         | Qt::TextSingleLine | Qt::TextDontClip,
                          caption_);
     }
+    // Over the glyph where it fills the button: the frame must show on any of them.
+    if (hasFocus())
+        drawFocusFrame(painter, flat_ ? r.adjusted(1, 1, -1, -1) : r.adjusted(3, 3, -3, -3));
 }
 
 void TSpeedButton::mousePressEvent(QMouseEvent* event)
@@ -130,6 +165,29 @@ void TSpeedButton::enterEvent(QEnterEvent*)
     if (QGuiApplication::mouseButtons() == Qt::NoButton)
         down_ = false;
     pointerIn_ = true;
+    update();
+}
+
+void TSpeedButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool activates = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+                           || event->key() == Qt::Key_Enter;
+    if (!activates || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        TGraphicControl::keyPressEvent(event);
+        return;
+    }
+    // A held key clicks once.
+    if (!event->isAutoRepeat())
+        click();
+}
+
+void TSpeedButton::focusInEvent(QFocusEvent*)
+{
+    update();
+}
+
+void TSpeedButton::focusOutEvent(QFocusEvent*)
+{
     update();
 }
 

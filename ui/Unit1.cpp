@@ -55,7 +55,7 @@ TSpeedButton* titleButton(QWidget* parent, int left, const char* glyphName, cons
     auto* button = place(new TSpeedButton(parent), left, 0, 45, 25);
     button->setFlat(true);
     button->setGlyph(glyph(glyphName));
-    button->setToolTip(hint);
+    button->setHint(hint);
     return button;
 }
 
@@ -82,6 +82,8 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
     ColorDialog1 = new TColorDialog;
     createComponents();
     bindEvents();
+    bindKeyboard();
+    nameControls();
     if (!Form1)
         Form1 = this;
 }
@@ -177,9 +179,6 @@ void TForm1::createCommandPanel()
     place(RadioGroup1, 143, 133, 186, 50);
     RadioGroup1->setItemIndex(0);
     RadioGroup1->setToolTip(QStringLiteral("Format pour la sauvegarde"));
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, RadioGroup1->button(0));
 }
 
 void TForm1::createTitleBar()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+class FaceSheetKeys;
 class Platform;
 
 // The program's one window: a frameless 705 × 505 surface holding the sign panel, the
@@ -100,6 +101,9 @@ public:
     // Whether the first activation has been handled (FormActivate runs once per run).
     bool activated() const { return activated_; }
 
+    // The face sheet's keyboard road, laid over Image1.
+    FaceSheetKeys* faceSheetKeys() const { return faceSheetKeys_; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +118,8 @@ private:
     void createCommandPanel();
     void createTitleBar();
     void bindEvents();
+    void bindKeyboard();
+    void nameControls();
 
     TNotifyEvent guarded(void (TForm1::*handler)(QObject*));
     TMouseEvent guarded(void (TForm1::*handler)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int));
@@ -127,6 +133,7 @@ private:
     FaceReader readFace_;
     sign::WriteFunction writeImage_;
     bool activated_ = false;
+    FaceSheetKeys* faceSheetKeys_ = nullptr;
     // The window's own move, where the window system offers none: the pointer's and the
     // window's positions when the button went down.
     bool movingByHand_ = false;
