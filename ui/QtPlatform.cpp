@@ -27,20 +27,22 @@
 namespace {
 
 // The window a box belongs to (it stays above it): the active window, or the program's
-// window when another program is active.
-QWidget* boxOwner()
+// window when another program is active (or the box itself still counts as active).
+QWidget* boxOwner(const QWidget& box)
 {
-    if (QWidget* active = QApplication::activeWindow())
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != &box && active->isVisible())
         return active;
     return Form1 && Form1->isVisible() ? Form1 : nullptr;
 }
 
-// Runs a dialog kept for the run, application-modal and transient for `owner`, which
-// is set on its window rather than as its parent widget: a new parent would give it
-// a new palette, and Qt's style caches the pictures of the buttons it draws under their
+// Runs a dialog kept for the run, application-modal and transient for its owner, which
+// is set on its window rather than as its parent widget: a new parent would give it a
+// new palette, and Qt's style caches the pictures of the buttons it draws under their
 // palette's key.
-int execOver(QDialog& dialog, QWidget* owner)
+int execOverOwner(QDialog& dialog)
 {
+    QWidget* owner = boxOwner(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())
@@ -70,7 +72,7 @@ public:
         framed_ = false;
         // Placed anew each time (Qt places a dialog only until it has been moved).
         setAttribute(Qt::WA_Moved, false);
-        execOver(*this, boxOwner());
+        execOverOwner(*this);
     }
 
 protected:
@@ -181,7 +183,7 @@ std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
     runKept<QColorDialog>(colorDialog_, [] { return std::make_unique<QColorDialog>(); },
                           [&](QColorDialog& dialog) {
                               dialog.setCurrentColor(toQColor(initial));
-                              if (execOver(dialog, boxOwner()) != QDialog::Accepted)
+                              if (execOverOwner(dialog) != QDialog::Accepted)
                                   return;
                               const QColor selected = dialog.selectedColor();
                               if (selected.isValid())
