@@ -91,8 +91,12 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QMessageBox::event(event);
+        // The window manager puts the frame on around the box where the box stands, or
+        // moves the box into it: known by the box's first paint or activation at the latest.
+        const QEvent::Type type = event->type();
         if (centred_ && !framed_ && isVisible()
-            && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint
+                || type == QEvent::WindowActivate)) {
             const QRect client = geometry();
             const QRect outer = frameGeometry();
             const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
