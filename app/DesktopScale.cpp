@@ -68,6 +68,10 @@ std::string wholeScreenScaleFactors(const std::string& factors)
 WholeScaleWhileQtStarts::WholeScaleWhileQtStarts()
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // Within a scale, 96 pixels to the inch as everywhere else: the style would size its
+    // radio buttons by the desktop's font resolution (120 dpi: a quarter larger) in a
+    // window whose every control has its fixed place.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     const auto change = [this](const char* name, const std::optional<std::string>& value) {
         const char* before = std::getenv(name);
         if (!before)

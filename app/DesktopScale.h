@@ -14,8 +14,8 @@ double wholeScale(double factor);
 std::string wholeScreenScaleFactors(const std::string& factors);
 
 // While Qt starts, from construction to destruction: the screens' factors derived from
-// their resolution are rounded by the rule above, and Qt's scaling variables in the
-// environment are made whole for it. They are put back afterwards, so that the programs
+// their resolution are rounded by the rule above, within a scale Qt counts 96 pixels to
+// the inch, and Qt's scaling variables in the environment are made whole for it. They are put back afterwards, so that the programs
 // the window opens (the desktop's opener, a browser) get the environment as it was.
 class WholeScaleWhileQtStarts {
 public:
