@@ -44,7 +44,12 @@ window_shot() {
     import -window root -crop "705x505+$WX+$WY" +repage "$E2E_TMP/$1.png" || e2e_fail "no screenshot"
     echo "$E2E_TMP/$1.png"
 }
-click() { xdotool mousemove $((WX + $1)) $((WY + $2)) click 1; }
+# Weston gives the pointer to a surface on motion: the pointer rests there before the click.
+click() {
+    xdotool mousemove $((WX + $1)) $((WY + $2))
+    sleep 0.2
+    xdotool click 1
+}
 
 (cd "$WORK" && exec env QT_QPA_PLATFORM=wayland "$E2E_APP") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
@@ -55,9 +60,14 @@ start=$(window_shot start)
 [ "$(e2e_pixel "$start" 26 75)" = "255,255,255" ] || e2e_fail "board is $(e2e_pixel "$start" 26 75), not white"
 
 # A face, "Png", and the save.
-click 222 455
-picked() { e2e_face_shows "$(window_shot picked)" "$WORK/Faces/22.bmp"; }
-e2e_wait 30 picked || e2e_fail "the sign does not show face 22 after the press"
+# A press that reaches the window before weston has settled its focus is pressed again
+# (picking the same face twice changes nothing).
+picked() {
+    click 222 455
+    sleep 0.3
+    e2e_face_shows "$(window_shot picked)" "$WORK/Faces/22.bmp"
+}
+e2e_wait 20 picked || e2e_fail "the sign does not show face 22 after the press"
 click 521 203
 xdotool mousemove $((WX + 596)) $((WY + 228))
 sleep 0.3
