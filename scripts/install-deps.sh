@@ -15,6 +15,7 @@ packages=(
   # the text tests draw with them. The program itself only recommends them.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   dbus-daemon at-spi2-core python3-pyatspi
+  weston qt6-wayland wl-clipboard
 )
 
 missing=()

@@ -2,7 +2,6 @@
 #include "sign/Bitmap.h"
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 namespace sign {
@@ -12,20 +11,5 @@ namespace sign {
 // truncated data, data that is no JPEG, or a picture of more than 2^26 pixels (refused
 // from its header): EInvalidGraphic.
 Bitmap decodeJpegPicture(std::span<const std::uint8_t> bytes);
-
-// The same decoding a band of rows at a time, for a picture that is only drawn and never
-// held whole: `band` gets each band (the picture's width, at most `bandRows` rows; it may
-// take the pixels) and the picture row it starts at, and returns whether it wants more.
-// Failures as decodeJpegPicture, thrown once the bands before the fault have been given.
-using JpegBand = std::function<bool(int top, Bitmap& band)>;
-void decodeJpegBands(std::span<const std::uint8_t> bytes, int bandRows, const JpegBand& band);
-
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-};
-
-// A JPEG picture's size, from its header alone. No JPEG header: EInvalidGraphic.
-PictureSize jpegPictureSize(std::span<const std::uint8_t> bytes);
 
 } // namespace sign

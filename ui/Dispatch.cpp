@@ -22,10 +22,12 @@ void showCurrentException(Platform& platform)
     std::string text;
     try {
         throw;
-    } catch (const sign::Exception& e) {
-        text = e.message();
+    } catch (const std::exception& e) {
+        // Ours (sign::Exception) and the C++ library's alike: a failure that is not one
+        // of the program's kinds says more with its own text than with a blank box.
+        text = e.what();
     } catch (...) {
-        // Not one of ours: shown as an Exception with no message.
+        // Nothing to read a text from: an empty box with the caption.
     }
     platform.showErrorBox(sign::withFinalPeriod(text));
 }

@@ -8,6 +8,6 @@ class Platform;
 // thrown ever crosses Qt's event code.
 void dispatch(Platform& platform, const std::function<void()>& handler);
 
-// The error box for a failure caught outside a handler (start-up): an Exception shows
-// its message, anything else an empty text. Call from inside a catch block.
+// The error box for the failure being handled: an Exception shows its message, any other
+// std::exception its what(), anything else an empty text. Call from inside a catch block.
 void showCurrentException(Platform& platform);

@@ -4,6 +4,7 @@
 #include "ui/Unit1.h"
 
 #include "sign/BmpReader.h"
+#include "sign/JpegReader.h"
 #include "sign/Snapshot.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
@@ -79,7 +80,6 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
     setFont(tahoma());
     setFixedSize(sign::WindowWidth, sign::WindowHeight);
     move(0, 0);
-    ColorDialog1 = new TColorDialog;
     createComponents();
     bindEvents();
     bindKeyboard();
@@ -90,7 +90,6 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    delete ColorDialog1;
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -100,7 +99,8 @@ void TForm1::createComponents()
     Visu2 = place(new TImage(this), 204, 97, 132, 122);
     Image1 = place(new TImage(this), 8, 255, 689, 241);
     Image1->setAutoSize(true);
-    Image1->setJpegPicture(resourceBytes(QStringLiteral(":/sheet.jpg")));
+    // Decoded once, at its 664 KB: the sheet is painted often and whole.
+    Image1->setPicture(sign::decodeJpegPicture(resourceBytes(QStringLiteral(":/sheet.jpg"))));
     Shape3 = place(new TShape(this), 180, 31, 166, 217);
     Shape3->setBrushColor(sign::clBtnFace);
     Shape3->setPenColor(sign::clBtnFace);

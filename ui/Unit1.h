@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class FaceSheetKeys;
@@ -30,7 +31,7 @@ public:
 
     // The components, named as in the stored layout, all owned by the window.
     TImage* Visu2;
-    TColorDialog* ColorDialog1;
+    const std::unique_ptr<TColorDialog> ColorDialog1 = std::make_unique<TColorDialog>();
     TPanel* Panel2;
     TShape* Shape2;
     TShape* Shape1;
@@ -106,7 +107,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -127,7 +127,8 @@ private:
     void handleFirstActivation();
     void applyLayout(const sign::SignLayout& layout);
     void loadFace(const std::string& fileName);
-    void startWindowMove();
+    // From a press at (X, Y) in `Sender`.
+    void startWindowMove(QObject* Sender, int X, int Y);
 
     Platform& platform_;
     FaceReader readFace_;
@@ -138,7 +139,6 @@ private:
     // window's positions when the button went down.
     bool movingByHand_ = false;
     QPoint movePointerStart_;
-    QPoint lastPressGlobal_;
     QPoint moveWindowStart_;
 };
 

@@ -8,11 +8,23 @@
 
 // Any button, and both presses of a double click, start the same move of the whole
 // window; a double click never maximises it.
-void TForm1::FormMouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
-void TForm1::Panel3MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
-void TForm1::Label13MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
+void TForm1::FormMouseDown(QObject* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    startWindowMove(Sender, X, Y);
+}
+void TForm1::Panel3MouseDown(QObject* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    startWindowMove(Sender, X, Y);
+}
+void TForm1::Label13MouseDown(QObject* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    startWindowMove(Sender, X, Y);
+}
 // Its hint says "Reduire-Agrandir", but it only moves the window.
-void TForm1::BDE1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { startWindowMove(); }
+void TForm1::BDE1MouseDown(QObject* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    startWindowMove(Sender, X, Y);
+}
 
 void TForm1::BB3Click(QObject*)
 {

@@ -9,6 +9,7 @@
 #include "ui/Platform.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -35,10 +36,6 @@ void TForm1::bindEvents()
     BDE1->OnMouseDown = guarded(&TForm1::BDE1MouseDown);
     BB3->OnClick = guarded(&TForm1::BB3Click);
     // FormActivate and FormMouseDown are reached from this window's own events below.
-
-    // The pointer's screen position at the last press anywhere in the window, where a
-    // move by hand starts from (the handlers only get positions inside their control).
-    qApp->installEventFilter(this);
 
     // Where the platform sends no activation event, the first focus on the window counts.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
@@ -81,16 +78,6 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this)
-            lastPressGlobal_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    }
-    return false;
-}
-
 void TForm1::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -105,13 +92,15 @@ void TForm1::mousePressEvent(QMouseEvent* event)
     dispatch(platform_, [&] { FormMouseDown(this, event->button(), event->modifiers(), at.x(), at.y()); });
 }
 
-void TForm1::startWindowMove()
+void TForm1::startWindowMove(QObject* Sender, int X, int Y)
 {
     if (platform_.startWindowMove(*this))
         return;
-    // No move from the window system: follow the pointer until the button goes up.
+    // No move from the window system: follow the pointer, from where it was pressed,
+    // until the button goes up.
+    auto* pressed = qobject_cast<QWidget*>(Sender);
     movingByHand_ = true;
-    movePointerStart_ = lastPressGlobal_;
+    movePointerStart_ = pressed ? pressed->mapToGlobal(QPoint(X, Y)) : QCursor::pos();
     moveWindowStart_ = pos();
     grabMouse();
 }

@@ -1,6 +1,7 @@
 # Common steps of the end-to-end scripts, sourced by each of them:
 #   e2e_begin NAME [openbox]   own X server (and window manager), a working folder with Faces/
-#   e2e_start_app              the real program, started in the working folder
+#   e2e_start_app              the real program, started in the working folder, with the
+#                              arguments in the array E2E_APP_ARGS (none unless set)
 #   e2e_click X Y [BUTTON]     a click at window coordinates
 #   e2e_shot NAME              a screenshot of the whole screen; e2e_pixel FILE X Y -> "r,g,b"
 #   e2e_fail MESSAGE           keeps a screenshot in the build folder and ends the script
@@ -28,6 +29,10 @@ WM_PID=
 APP_PID=
 APP_WINDOW=
 APP_RC=
+E2E_APP_ARGS=()
+# Xvfb's screen, and its further options (-dpi 120 ...).
+: "${E2E_SCREEN:=1024x768x24}"
+E2E_XVFB_ARGS=()
 
 # ImageMagick's own convert, whatever else of that name comes first on the PATH.
 convert() { /usr/bin/convert "$@"; }
@@ -96,7 +101,7 @@ e2e_begin() {
     local n
     for n in $(seq 170 199); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "$E2E_SCREEN" "${E2E_XVFB_ARGS[@]}" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
         XVFB_PID=$!
         export DISPLAY=":$n"
         if e2e_wait 50 e2e_x_ready "$n" && e2e_x_ours "$n"; then
@@ -164,7 +169,7 @@ e2e_dialog_gone() { ! e2e_dialog_up; }
 e2e_start_app() {
     local dir=${1:-$WORK}
     [ $# -gt 0 ] && shift
-    (cd "$dir" && exec env QT_QPA_PLATFORM=xcb "$@" "$E2E_APP") >"$E2E_TMP/app.log" 2>&1 &
+    (cd "$dir" && exec env QT_QPA_PLATFORM=xcb "$@" "$E2E_APP" "${E2E_APP_ARGS[@]}") >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     e2e_wait 100 e2e_window_up || e2e_fail "the window did not appear"
     APP_WINDOW=$(e2e_find "$TITLE")

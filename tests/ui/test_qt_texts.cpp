@@ -4,9 +4,13 @@
 #include "ui/QtTexts.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 
 TEST_F(WindowTest, QtTextsAreFrenchFromTheFirstTimeOneShows)
 {
+    // As at start-up, whatever boxes the tests before this one showed.
+    for (QTranslator* earlier : QCoreApplication::instance()->findChildren<QTranslator*>())
+        delete earlier;
     createWindow();
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
     EXPECT_EQ(cancel(), "Cancel");
@@ -14,4 +18,5 @@ TEST_F(WindowTest, QtTextsAreFrenchFromTheFirstTimeOneShows)
     EXPECT_EQ(cancel(), "Annuler");
     useFrenchQtTexts();
     EXPECT_EQ(cancel(), "Annuler");
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QTranslator*>().size(), 1);
 }

@@ -67,7 +67,8 @@ TEST_F(WindowTest, StartUpFailureShowsTheBoxAndEndsWithZero)
         std::string box;
     } cases[] = {
         {[] { throw sign::EInvalidGraphic(sign::InvalidBitmapText); }, "Image de bitmap non valide."},
-        {[] { throw std::runtime_error("not ours"); }, ""},
+        // A failure of another kind shows its own text, with the box's period rule.
+        {[] { throw std::runtime_error("not ours"); }, "not ours."},
         {[] { throw 42; }, ""},
     };
     for (const Case& c : cases) {

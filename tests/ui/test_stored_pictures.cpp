@@ -35,8 +35,7 @@ TEST(StoredPictures, OurReadersGiveWhatQtDecodes)
 
 TEST_F(WindowTest, TheSheetIsDrawnAsQtDecodesItsJpeg)
 {
-    // The sheet is decoded a band at a time as it is painted: whole, and for a repaint
-    // of a few rows that start and end inside bands.
+    // The sheet is decoded once by our reader: whole, and for a repaint of a few rows.
     createWindow();
     const QImage expected = QImage(QStringLiteral(":/sheet.jpg")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), QSize(689, 241));

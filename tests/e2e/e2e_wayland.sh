@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The program as a native Wayland client (QT_QPA_PLATFORM=wayland, Qt's wayland plugin)
+# under weston: start, a save, and the clipboard as other programs read it (wl-paste).
+#
+# Weston's headless backend has no seat: no pointer, no keyboard and no clipboard, so
+# nothing could be pressed and nothing pasted. Weston runs instead with its X11 backend
+# inside the private Xvfb, which gives it a seat; xdotool's pointer and keys reach the
+# program through weston, and screenshots of Xvfb show what weston composed.
+source "$(dirname "$0")/e2e-common.sh"
+e2e_begin wayland
+for tool in weston wl-paste; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/install-deps.sh)"
+done
+
+export WAYLAND_DISPLAY="vesk-${DISPLAY#:}"
+weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --no-config --idle-time=0 --use-pixman \
+    --width=1000 --height=740 >"$E2E_TMP/weston.log" 2>&1 &
+WM_PID=$!
+# Up once its socket answers: wl-paste then says "No selection" rather than that it
+# cannot connect.
+weston_up() {
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || return 1
+    timeout 5 wl-paste -l 2>&1 | grep -q "No selection"
+}
+e2e_wait 100 weston_up || e2e_fail "weston did not start: $(cat "$E2E_TMP/weston.log")"
+
+# The window's rectangle on the screen, "width height left top", found by the window
+# colour at its edges (the compositor places it where it likes).
+window_rect() {
+    local shot="$E2E_TMP/find.png"
+    import -window root "$shot" 2>/dev/null || return 1
+    convert "$shot" -fill black +opaque "rgb($WINDOW_COLOUR)" -fill white -opaque "rgb($WINDOW_COLOUR)" \
+        -trim -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+'
+}
+window_shown() {
+    local w h x y
+    read -r w h x y < <(window_rect)
+    [ "$w $h" = "705 505" ] || return 1
+    WX=$x WY=$y
+    # The first activation has reset the sign: face 20 on a white board.
+    e2e_face_shows "$(window_shot shown)" "$WORK/Faces/20.bmp"
+}
+window_shot() {
+    import -window root -crop "705x505+$WX+$WY" +repage "$E2E_TMP/$1.png" || e2e_fail "no screenshot"
+    echo "$E2E_TMP/$1.png"
+}
+# Weston gives the pointer to a surface on motion: the pointer rests there before the click.
+click() {
+    xdotool mousemove $((WX + $1)) $((WY + $2))
+    sleep 0.2
+    xdotool click 1
+}
+
+(cd "$WORK" && exec env QT_QPA_PLATFORM=wayland "$E2E_APP") >"$E2E_TMP/app.log" 2>&1 &
+APP_PID=$!
+WX=0 WY=0
+e2e_wait 150 window_shown || e2e_fail "the window did not show on Wayland with the reset sign"
+start=$(window_shot start)
+[ "$(e2e_pixel "$start" 400 12)" = "$WINDOW_COLOUR" ] || e2e_fail "title bar is $(e2e_pixel "$start" 400 12)"
+[ "$(e2e_pixel "$start" 26 75)" = "255,255,255" ] || e2e_fail "board is $(e2e_pixel "$start" 26 75), not white"
+
+# A face, "Png", and the save.
+# A press that reaches the window before weston has settled its focus is pressed again
+# (picking the same face twice changes nothing).
+picked() {
+    click 222 455
+    sleep 0.3
+    e2e_face_shows "$(window_shot picked)" "$WORK/Faces/22.bmp"
+}
+e2e_wait 20 picked || e2e_fail "the sign does not show face 22 after the press"
+click 521 203
+xdotool mousemove $((WX + 596)) $((WY + 228))
+sleep 0.3
+before=$(window_shot before)
+xdotool click 1
+e2e_wait 50 test -s "$WORK/Image01.png" || e2e_fail "no Image01.png after the save"
+[ "$(identify -format '%wx%h' "$WORK/Image01.png")" = 132x122 ] \
+    || e2e_fail "Image01.png is $(identify -format '%wx%h' "$WORK/Image01.png")"
+convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
+d=$(e2e_diff "$E2E_TMP/expected.png" "$WORK/Image01.png")
+[ "$d" = 0 ] || e2e_fail "Image01.png differs from the screen's snapshot rectangle in $d pixels"
+
+# The information box, placed by the compositor, has the keyboard and closes with Enter;
+# the window is ready again with the sign reset.
+sleep 0.5
+e2e_shot information-box >/dev/null
+e2e_key Return
+ready() { [ "$(e2e_region_diff "$start" "$(window_shot after)" 180 31 166 217)" = 0 ]; }
+e2e_wait 30 ready || e2e_fail "after the box, the status is not \"Prêt !\" or the preview stayed"
+
+# The clipboard, as a program that is not Qt reads it. Weston keeps a copy of a selection
+# in the first type offered, which it offers alone once the program's own offer goes: a
+# picture offered as Qt's private type first would reach no other program.
+sleep 0.5
+types=$(timeout 10 wl-paste -l 2>&1)
+e2e_log "the clipboard offers: $(tr "\n" " " <<<"$types")"
+grep -qx 'image/png' <<<"$types" || e2e_fail "the clipboard offers no image/png: $(tr '\n' ' ' <<<"$types")"
+timeout 10 wl-paste -t image/png >"$E2E_TMP/clip.png" || e2e_fail "wl-paste -t image/png failed"
+[ "$(identify -format '%wx%h' "$E2E_TMP/clip.png")" = 156x179 ] \
+    || e2e_fail "the clipboard holds a $(identify -format '%wx%h' "$E2E_TMP/clip.png" 2>&1) picture"
+e2e_crop "$before" 0 0 156 179 "$E2E_TMP/corner.png"
+d=$(e2e_diff "$E2E_TMP/corner.png" "$E2E_TMP/clip.png")
+[ "$d" = 0 ] || e2e_fail "the clipboard's corner differs from the screen in $d pixels"
+
+e2e_log "ok"
