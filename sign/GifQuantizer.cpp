@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace sign {
 
@@ -52,37 +54,30 @@ struct Sample {
 // The picture's colours gathered in boxes of 4 × 4 × 4 levels, each box as the mean of
 // its pixels: at most 2^18 samples whatever the picture's size, so that choosing the
 // palette costs little more for a photo than for a gradient, and fine enough that no
-// entry is placed worse by it. The boxes are found through a table sized to the picture
-// (a small picture has few boxes to clear and walk). Within a box each channel is summed
-// as its offset from the box's corner (0 to 3), which 32 bits hold for up to 2^30 pixels.
+// entry is placed worse by it. Within a box each channel is summed as its offset from
+// the box's corner (0 to 3), which 32 bits hold for up to 2^30 pixels.
 std::vector<Sample> boxSamples(const Bitmap& picture)
 {
     struct Box {
         std::uint32_t key, count, r, g, b;
     };
-    constexpr std::uint32_t Free = 0xFFFFFFFFu;
-    const std::size_t most = std::min(picture.pixels.size(), std::size_t(1) << 18);
-    int bits = 8;
-    while ((std::size_t(1) << bits) < 2 * most)
-        ++bits;
-    const std::size_t mask = (std::size_t(1) << bits) - 1;
-    std::vector<Box> boxes(mask + 1, Box{Free, 0, 0, 0, 0});
+    std::vector<std::int32_t> boxOf(std::size_t(1) << 18, -1);
+    std::vector<Box> boxes;
     for (const Pixel p : picture.pixels) {
         const std::uint32_t key = ((p >> 6) & 0x3F000) | ((p >> 4) & 0xFC0) | ((p >> 2) & 0x3F);
-        std::size_t at = ((key * 2654435761u) >> (32 - bits)) & mask;
-        while (boxes[at].key != key && boxes[at].key != Free)
-            at = (at + 1) & mask;
-        Box& box = boxes[at];
-        box.key = key;
+        if (boxOf[key] < 0) {
+            boxOf[key] = std::int32_t(boxes.size());
+            boxes.push_back({key, 0, 0, 0, 0});
+        }
+        Box& box = boxes[std::size_t(boxOf[key])];
         ++box.count;
         box.r += (p >> 16) & 3;
         box.g += (p >> 8) & 3;
         box.b += p & 3;
     }
     std::vector<Sample> samples;
+    samples.reserve(boxes.size());
     for (const Box& box : boxes) {
-        if (box.count == 0)
-            continue;
         const float n = float(box.count);
         samples.push_back({{float((box.key >> 12) << 2) + float(box.r) / n, float(((box.key >> 6) & 0x3F) << 2) + float(box.g) / n,
                             float((box.key & 0x3F) << 2) + float(box.b) / n},
@@ -134,7 +129,9 @@ Run describe(const std::vector<Sample>& samples, std::size_t begin, std::size_t 
 // not where colours are merely many), across the channel in which it spreads most, at
 // its mean (for squared error a better cut than the median). Quick, and close enough
 // for the refinement to finish.
-std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours)
+// The samples end up grouped by run; `entry` gets each one's run, which is where the
+// refinement starts.
+std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std::vector<int>& entry)
 {
     std::vector<Run> runs{describe(samples, 0, samples.size())};
     while (int(runs.size()) < maxColours) {
@@ -154,8 +151,11 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours)
         runs.push_back(describe(samples, cut, run.end));
     }
     std::vector<Colour> palette;
-    for (const Run& run : runs)
+    entry.resize(samples.size());
+    for (const Run& run : runs) {
+        std::fill(entry.begin() + std::ptrdiff_t(run.begin), entry.begin() + std::ptrdiff_t(run.end), int(palette.size()));
         palette.push_back(run.centre);
+    }
     return palette;
 }
 
@@ -166,33 +166,38 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours)
 // each range is the node that splits it. Ties go to the lowest index.
 class PaletteSearch {
 public:
-    explicit PaletteSearch(const std::vector<Colour>& palette) : nodes_(palette.size()), clearSq_(palette.size(), INFINITY)
+    // With `shortcut`, each entry also learns its distance to its nearest neighbour
+    // (a quadratic cost, paid once for the remapping), so that a good guess is taken
+    // without any search.
+    PaletteSearch(const std::vector<Colour>& palette, bool shortcut)
+        : nodes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
     {
         for (std::size_t i = 0; i < palette.size(); ++i)
             nodes_[i] = {palette[i], int(i), 0};
         build(0, nodes_.size());
+        if (!shortcut)
+            return;
+        std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
         for (std::size_t i = 0; i < palette.size(); ++i)
             for (std::size_t j = i + 1; j < palette.size(); ++j) {
                 const float d = distanceSq(palette[i], palette[j]);
                 clearSq_[i] = std::min(clearSq_[i], d);
                 clearSq_[j] = std::min(clearSq_[j], d);
             }
-        colours_ = palette;
     }
 
     // A guess (an entry thought near, or -1) gives the search a bound from the start,
     // and is the answer outright when the colour lies nearer to it than half way to
     // its nearest neighbour.
-    int nearest(const Colour& colour, int guess = -1) const
+    int nearest(const Colour& colour, int guess = -1) const { return find(colour, guess, false).index; }
+
+    // The nearest entry, and how much nearer it is than every other entry (a lower
+    // bound, in levels): until the entries have moved by that much in all, it stays
+    // the nearest.
+    std::pair<int, float> nearestWithMargin(const Colour& colour, int guess) const
     {
-        Best best{INFINITY, 0};
-        if (guess >= 0) {
-            best = {distanceSq(colours_[std::size_t(guess)], colour), guess};
-            if (4 * best.distance < clearSq_[std::size_t(guess)])
-                return guess;
-        }
-        search(0, nodes_.size(), colour, best);
-        return best.index;
+        const Best best = find(colour, guess, true);
+        return {best.index, best.margin};
     }
 
 private:
@@ -202,11 +207,13 @@ private:
         int axis;
     };
     struct Best {
-        float distance;
+        float distance; // squared, to the best entry so far
         int index;
+        float runnerUp; // squared, to the second best so far (when asked for)
+        float margin;
     };
     std::vector<Node> nodes_;
-    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry
+    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry, or 0
     std::vector<Colour> colours_;
 
     void build(std::size_t begin, std::size_t end)
@@ -233,24 +240,49 @@ private:
         build(middle + 1, end);
     }
 
-    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const
+    Best find(const Colour& colour, int guess, bool withMargin) const
+    {
+        Best best{INFINITY, -1, INFINITY, 0};
+        if (guess >= 0) {
+            best.distance = distanceSq(colours_[std::size_t(guess)], colour);
+            best.index = guess;
+            if (4 * best.distance < clearSq_[std::size_t(guess)]) {
+                // Every other entry lies at least clear - d from the colour.
+                best.margin = std::sqrt(clearSq_[std::size_t(guess)]) - 2 * std::sqrt(best.distance);
+                return best;
+            }
+        }
+        search(0, nodes_.size(), colour, best, withMargin);
+        if (withMargin)
+            best.margin = std::sqrt(best.runnerUp) - std::sqrt(best.distance);
+        return best;
+    }
+
+    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const
     {
         while (begin < end) {
             const std::size_t middle = (begin + end) / 2;
             const Node& node = nodes_[middle];
             const float d = distanceSq(node.colour, colour);
-            if (d < best.distance || (d == best.distance && node.index < best.index))
-                best = {d, node.index};
+            if (node.index == best.index) {
+                // the guess, already counted
+            } else if (d < best.distance || (d == best.distance && node.index < best.index)) {
+                best.runnerUp = best.distance;
+                best.distance = d;
+                best.index = node.index;
+            } else if (d < best.runnerUp) {
+                best.runnerUp = d;
+            }
             const float across = colour[node.axis] - node.colour[node.axis];
             // The near side first; the far side only if the plane is within reach.
             if (across < 0) {
-                search(begin, middle, colour, best);
+                search(begin, middle, colour, best, withMargin);
                 begin = middle + 1;
             } else {
-                search(middle + 1, end, colour, best);
+                search(middle + 1, end, colour, best, withMargin);
                 end = middle;
             }
-            if (across * across > best.distance)
+            if (across * across > (withMargin ? best.runnerUp : best.distance))
                 return;
         }
     }
@@ -260,28 +292,33 @@ private:
 // mean of its pixels, which lowers the squared error at every pass. The passes stop
 // when one gains less than half a percent, or no entry moves by half a level. An entry
 // left without pixels takes the colour that is served worst, so no slot goes to waste.
-std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples)
+std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int> entry)
 {
     constexpr int MaxPasses = 8;
     constexpr double Worthwhile = 0.005;
-    constexpr float Settled = 0.5f * 0.5f;
-    // Each sample's entry in the last pass: mostly still the nearest, it bounds the search.
-    std::vector<int> entry(samples.size(), -1);
+    constexpr float Settled = 0.5f;
+    // Each sample's entry in the last pass (at first its run of the cut), and by how much
+    // the entries must move before another could be nearer: most samples keep their
+    // entry and need no search. The search's shortcut pays for its quadratic cost only
+    // when the samples far outnumber the entries.
+    std::vector<float> margin(samples.size(), -1);
     double lastError = INFINITY;
     for (int pass = 0; pass < MaxPasses; ++pass) {
-        const PaletteSearch search(palette);
+        const PaletteSearch search(palette, samples.size() > 16 * palette.size());
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
         std::size_t worst = 0;
         float worstError = -1;
         double totalError = 0;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const Sample& s = samples[i];
-            const int k = entry[i] = search.nearest(s.colour, entry[i]);
-            auto& sum = sums[std::size_t(k)];
+            if (margin[i] <= 0)
+                std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
+            const std::size_t k = std::size_t(entry[i]);
+            auto& sum = sums[k];
             for (int c = 0; c < 3; ++c)
                 sum[c] += double(s.weight) * s.colour[c];
             sum[3] += s.weight;
-            const float error = distanceSq(s.colour, palette[std::size_t(k)]) * s.weight;
+            const float error = distanceSq(s.colour, palette[k]) * s.weight;
             totalError += error;
             if (error > worstError) {
                 worstError = error;
@@ -291,7 +328,7 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
         if (lastError - totalError < Worthwhile * totalError)
             break;
         lastError = totalError;
-        float moved = 0;
+        std::vector<float> moved(palette.size());
         bool refilled = false;
         for (std::size_t k = 0; k < palette.size(); ++k) {
             Colour next = palette[k];
@@ -301,11 +338,16 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
                 next = samples[worst].colour;
                 refilled = true;
             }
-            moved = std::max(moved, distanceSq(next, palette[k]));
+            moved[k] = std::sqrt(distanceSq(next, palette[k]));
             palette[k] = next;
         }
-        if (moved <= Settled)
+        const float most = *std::max_element(moved.begin(), moved.end());
+        if (most <= Settled)
             break;
+        // A sample's entry came nearer by at most its move, any other by at most the
+        // largest move (a hair more, for rounding).
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            margin[i] -= moved[std::size_t(entry[i])] + most + 1e-3f;
     }
     return palette;
 }
@@ -346,7 +388,9 @@ std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
         return own;
     // Too many: a first palette cut from the colours, then refined where it matters.
     std::vector<Sample> samples = boxSamples(picture);
-    const std::vector<Colour> refined = refine(medianCut(samples, maxColours), samples);
+    std::vector<int> entry;
+    std::vector<Colour> first = medianCut(samples, maxColours, entry);
+    const std::vector<Colour> refined = refine(std::move(first), samples, std::move(entry));
     std::vector<Pixel> palette;
     for (const Colour& c : refined)
         palette.push_back(rgb(int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))));
@@ -375,7 +419,7 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     std::vector<Colour> colours;
     for (const Pixel p : palette)
         colours.push_back(colourOf(p));
-    const PaletteSearch search(colours);
+    const PaletteSearch search(colours, true);
     // The answers for the colours met last, by their whole levels: a picture repeats
     // its colours, and the error that diffusion adds mostly moves them by a few levels.
     constexpr std::size_t CacheSlots = std::size_t(1) << 16;
@@ -405,21 +449,31 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
         for (int i = 0; i < w; ++i) {
             const int x = step > 0 ? i : w - 1 - i;
             const Pixel p = row[x];
-            const int left = x > 0 ? x - 1 : x, right = x + 1 < w ? x + 1 : x;
-            const float contrast = float(std::max(bend(p, row[left], row[right]), bend(p, above[x], beneath[x])));
-            const float calm = std::clamp((Busy - contrast) * (1.0f / (Busy - Calm)), 0.0f, 1.0f);
+            // The bend is measured only where some error is on the move: a flat area of a
+            // palette colour neither takes nor makes any.
+            float calm = -1;
+            auto calmHere = [&] {
+                if (calm < 0) {
+                    const int left = x > 0 ? x - 1 : x, right = x + 1 < w ? x + 1 : x;
+                    const float bent = float(std::max(bend(p, row[left], row[right]), bend(p, above[x], beneath[x])));
+                    calm = std::clamp((Busy - bent) * (1.0f / (Busy - Calm)), 0.0f, 1.0f);
+                }
+                return calm;
+            };
             const Colour& inherited = thisRow[std::size_t(x + 1)];
-            const Colour original = colourOf(p);
-            Colour want;
-            for (int c = 0; c < 3; ++c)
-                want[c] = clampLevel(original[c] + calm * inherited[c]);
+            Colour want = colourOf(p);
+            if (inherited[0] != 0 || inherited[1] != 0 || inherited[2] != 0) {
+                const float taken = calmHere();
+                for (int c = 0; c < 3; ++c)
+                    want[c] = clampLevel(want[c] + taken * inherited[c]);
+            }
             const int k = nearest(want);
             indices[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint8_t(k);
             Colour error;
             for (int c = 0; c < 3; ++c)
                 error[c] = want[c] - colours[std::size_t(k)][c];
             const float size = error[0] * error[0] + error[1] * error[1] + error[2] * error[2];
-            if (size <= TinySq || calm == 0)
+            if (size <= TinySq || calmHere() == 0)
                 continue;
             const float scale = Passed * calm * (size > LargeSq ? std::sqrt(LargeSq / size) : 1.0f) / 16.0f;
             Colour& ahead = thisRow[std::size_t(x + 1 + step)];

@@ -51,7 +51,10 @@ const std::vector<quantiser_pictures::NamedPicture>& benchSet()
 
 TEST(GifQuantizer, AtMost256ColoursComeOutExactly)
 {
-    for (const Bitmap& picture : {exactly256Colours(), signSnapshot()}) {
+    Bitmap stripes(132, 122, rgb(255, 255, 255));
+    fillRect(stripes, 0, 0, 40, 122, rgb(10, 20, 30));
+    fillRect(stripes, 40, 0, 80, 122, rgb(200, 0, 0));
+    for (const Bitmap& picture : {stripes, Bitmap(5, 3, rgb(1, 2, 3)), exactly256Colours(), signSnapshot()}) {
         const IndexedPicture q = quantize(picture);
         EXPECT_EQ(q.palette.size(), coloursOf(picture).size());
         EXPECT_EQ(rebuild(picture, q.palette, q.indices), picture);
