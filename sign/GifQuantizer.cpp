@@ -161,19 +161,19 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std:
 
 // The palette entry nearest a colour, found exactly, through a k-d tree: the entries
 // are split at the median of the channel in which they spread most, then each half
-// again, so that a search goes down one side and looks at the other only when the
-// splitting plane is nearer than the best entry found. Kept in one array: the middle of
-// each range is the node that splits it. Ties go to the lowest index.
+// again down to a handful, so that a search goes down one side and looks at the other
+// only when the splitting plane is nearer than the best entry found. Kept in one array:
+// the plane that splits a range is kept at its middle. Ties go to the lowest index.
 class PaletteSearch {
 public:
     // With `shortcut`, each entry also learns its distance to its nearest neighbour
     // (a quadratic cost, paid once for the remapping), so that a good guess is taken
     // without any search.
     PaletteSearch(const std::vector<Colour>& palette, bool shortcut)
-        : nodes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
+        : nodes_(palette.size()), planes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
     {
         for (std::size_t i = 0; i < palette.size(); ++i)
-            nodes_[i] = {palette[i], int(i), 0};
+            nodes_[i] = {palette[i], int(i)};
         build(0, nodes_.size());
         if (!shortcut)
             return;
@@ -204,7 +204,10 @@ private:
     struct Node {
         Colour colour;
         int index;
+    };
+    struct Plane {
         int axis;
+        float at;
     };
     struct Best {
         float distance; // squared, to the best entry so far
@@ -213,12 +216,16 @@ private:
         float margin;
     };
     std::vector<Node> nodes_;
+    std::vector<Plane> planes_; // at the middle of each range that is split
     std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry, or 0
     std::vector<Colour> colours_;
 
+    // Ranges of a few entries are compared one by one: cheaper than splitting further.
+    static constexpr std::size_t Bucket = 8;
+
     void build(std::size_t begin, std::size_t end)
     {
-        if (end - begin < 2)
+        if (end - begin <= Bucket)
             return;
         Colour low{255, 255, 255}, high{0, 0, 0};
         for (std::size_t i = begin; i < end; ++i)
@@ -235,9 +242,9 @@ private:
                          nodes_.begin() + std::ptrdiff_t(end), [axis](const Node& a, const Node& b) {
                              return a.colour[axis] < b.colour[axis] || (a.colour[axis] == b.colour[axis] && a.index < b.index);
                          });
-        nodes_[middle].axis = axis;
+        planes_[middle] = {axis, nodes_[middle].colour[std::size_t(axis)]};
         build(begin, middle);
-        build(middle + 1, end);
+        build(middle, end);
     }
 
     Best find(const Colour& colour, int guess, bool withMargin) const
@@ -258,33 +265,43 @@ private:
         return best;
     }
 
+    void consider(const Node& node, const Colour& colour, Best& best) const
+    {
+        const float d = distanceSq(node.colour, colour);
+        if (node.index == best.index) {
+            // the guess, already counted
+        } else if (d < best.distance || (d == best.distance && node.index < best.index)) {
+            best.runnerUp = best.distance;
+            best.distance = d;
+            best.index = node.index;
+        } else if (d < best.runnerUp) {
+            best.runnerUp = d;
+        }
+    }
+
+    // The entries of [begin, end) are split at the middle one's value on its axis: all
+    // before it lie on one side of that plane, it and all after it on the other.
     void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const
     {
-        while (begin < end) {
-            const std::size_t middle = (begin + end) / 2;
-            const Node& node = nodes_[middle];
-            const float d = distanceSq(node.colour, colour);
-            if (node.index == best.index) {
-                // the guess, already counted
-            } else if (d < best.distance || (d == best.distance && node.index < best.index)) {
-                best.runnerUp = best.distance;
-                best.distance = d;
-                best.index = node.index;
-            } else if (d < best.runnerUp) {
-                best.runnerUp = d;
-            }
-            const float across = colour[node.axis] - node.colour[node.axis];
-            // The near side first; the far side only if the plane is within reach.
-            if (across < 0) {
-                search(begin, middle, colour, best, withMargin);
-                begin = middle + 1;
-            } else {
-                search(middle + 1, end, colour, best, withMargin);
-                end = middle;
-            }
-            if (across * across > (withMargin ? best.runnerUp : best.distance))
-                return;
+        if (end - begin <= Bucket) {
+            for (std::size_t i = begin; i < end; ++i)
+                consider(nodes_[i], colour, best);
+            return;
         }
+        const std::size_t middle = (begin + end) / 2;
+        const Plane& plane = planes_[middle];
+        const float across = colour[std::size_t(plane.axis)] - plane.at;
+        // The near side first; the far side only if the plane is within reach.
+        if (across < 0)
+            search(begin, middle, colour, best, withMargin);
+        else
+            search(middle, end, colour, best, withMargin);
+        if (across * across > (withMargin ? best.runnerUp : best.distance))
+            return;
+        if (across < 0)
+            search(middle, end, colour, best, withMargin);
+        else
+            search(begin, middle, colour, best, withMargin);
     }
 };
 
@@ -297,58 +314,68 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
     constexpr int MaxPasses = 8;
     constexpr double Worthwhile = 0.005;
     constexpr float Settled = 0.5f;
+    // With very many samples (noise), the passes look at an even spread of a few
+    // thousand of them, which places the entries nearly as well at a fraction of the
+    // cost; one last pass over all then sets each entry to the mean of its own.
+    constexpr std::size_t Spread = 4096;
     // Each sample's entry in the last pass (at first its run of the cut), and by how much
     // the entries must move before another could be nearer: most samples keep their
     // entry and need no search. The search's shortcut pays for its quadratic cost only
     // when the samples far outnumber the entries.
     std::vector<float> margin(samples.size(), -1);
-    double lastError = INFINITY;
-    for (int pass = 0; pass < MaxPasses; ++pass) {
-        const PaletteSearch search(palette, samples.size() > 16 * palette.size());
-        std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
-        std::size_t worst = 0;
-        float worstError = -1;
-        double totalError = 0;
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const Sample& s = samples[i];
-            if (margin[i] <= 0)
-                std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
-            const std::size_t k = std::size_t(entry[i]);
-            auto& sum = sums[k];
-            for (int c = 0; c < 3; ++c)
-                sum[c] += double(s.weight) * s.colour[c];
-            sum[3] += s.weight;
-            const float error = distanceSq(s.colour, palette[k]) * s.weight;
-            totalError += error;
-            if (error > worstError) {
-                worstError = error;
-                worst = i;
+    auto passes = [&](std::size_t stride, int most) {
+        double lastError = INFINITY;
+        for (int pass = 0; pass < most; ++pass) {
+            const PaletteSearch search(palette, samples.size() / stride > 16 * palette.size());
+            std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
+            std::size_t worst = 0;
+            float worstError = -1;
+            double totalError = 0;
+            for (std::size_t i = 0; i < samples.size(); i += stride) {
+                const Sample& s = samples[i];
+                if (margin[i] <= 0)
+                    std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
+                const std::size_t k = std::size_t(entry[i]);
+                auto& sum = sums[k];
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += double(s.weight) * s.colour[c];
+                sum[3] += s.weight;
+                const float error = distanceSq(s.colour, palette[k]) * s.weight;
+                totalError += error;
+                if (error > worstError) {
+                    worstError = error;
+                    worst = i;
+                }
             }
-        }
-        if (lastError - totalError < Worthwhile * totalError)
-            break;
-        lastError = totalError;
-        std::vector<float> moved(palette.size());
-        bool refilled = false;
-        for (std::size_t k = 0; k < palette.size(); ++k) {
-            Colour next = palette[k];
-            if (sums[k][3] > 0)
-                next = {float(sums[k][0] / sums[k][3]), float(sums[k][1] / sums[k][3]), float(sums[k][2] / sums[k][3])};
-            else if (!refilled) {
-                next = samples[worst].colour;
-                refilled = true;
+            if (lastError - totalError < Worthwhile * totalError)
+                return;
+            lastError = totalError;
+            std::vector<float> moved(palette.size());
+            bool refilled = false;
+            for (std::size_t k = 0; k < palette.size(); ++k) {
+                Colour next = palette[k];
+                if (sums[k][3] > 0)
+                    next = {float(sums[k][0] / sums[k][3]), float(sums[k][1] / sums[k][3]), float(sums[k][2] / sums[k][3])};
+                else if (!refilled) {
+                    next = samples[worst].colour;
+                    refilled = true;
+                }
+                moved[k] = std::sqrt(distanceSq(next, palette[k]));
+                palette[k] = next;
             }
-            moved[k] = std::sqrt(distanceSq(next, palette[k]));
-            palette[k] = next;
+            const float farthest = *std::max_element(moved.begin(), moved.end());
+            if (farthest <= Settled)
+                return;
+            // A sample's entry came nearer by at most its move, any other by at most the
+            // largest move (a hair more, for rounding).
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                margin[i] -= moved[std::size_t(entry[i])] + farthest + 1e-3f;
         }
-        const float most = *std::max_element(moved.begin(), moved.end());
-        if (most <= Settled)
-            break;
-        // A sample's entry came nearer by at most its move, any other by at most the
-        // largest move (a hair more, for rounding).
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            margin[i] -= moved[std::size_t(entry[i])] + most + 1e-3f;
-    }
+    };
+    const std::size_t stride = std::max<std::size_t>(1, samples.size() / Spread);
+    passes(stride, MaxPasses);
+    if (stride > 1)
+        passes(1, 1);
     return palette;
 }
 
