@@ -1,7 +1,8 @@
 // The GIF colour reduction beside libimagequant (the library behind pngquant, at
 // pngquant's settings: 256 colours, quality 0-100, speed 4, dithering 1.0), on the
 // same pictures in the same run: closeness to the original (PSNR) and time, with the
-// ratios. Also writes a contact sheet (original, ours, libimagequant's) to look at.
+// ratios. Also writes a contact sheet (original, ours, libimagequant's, and how far
+// each lies from the original) to look at.
 //
 //   bench_gif_quality [sheet.png]
 //
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -115,17 +117,35 @@ struct Row {
     Bitmap original, ours, theirs;
 };
 
-// Per picture one row: the original, ours, libimagequant's; at most 132 × 122 of each,
-// from a part with detail, enlarged three times so that single pixels show.
+// How far each pixel moved (its channels' differences summed, four times over) as a grey: the dithering's grain made
+// visible, so that noise added to flat areas or along edges cannot hide.
+Bitmap differenceOf(const Bitmap& a, const Bitmap& b)
+{
+    Bitmap out(a.width, a.height);
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const int d = std::abs(sign::red(a.pixels[i]) - sign::red(b.pixels[i]))
+                      + std::abs(sign::green(a.pixels[i]) - sign::green(b.pixels[i]))
+                      + std::abs(sign::blue(a.pixels[i]) - sign::blue(b.pixels[i]));
+        const int grey = std::min(255, d * 4);
+        out.pixels[i] = sign::rgb(grey, grey, grey);
+    }
+    return out;
+}
+
+// Per picture one row: the original, ours, libimagequant's, then how far ours and
+// theirs lie from the original; at most 132 × 122 of each, from a part with detail,
+// enlarged three times so that single pixels show.
 void writeSheet(const std::vector<Row>& rows, const std::string& path)
 {
-    constexpr int CutW = 132, CutH = 122, Zoom = 3, Gap = 6;
-    Bitmap sheet(3 * CutW * Zoom + 4 * Gap, int(rows.size()) * (CutH * Zoom + Gap) + Gap, sign::rgb(60, 60, 60));
+    constexpr int CutW = 132, CutH = 122, Zoom = 3, Gap = 6, Columns = 5;
+    Bitmap sheet(Columns * (CutW * Zoom + Gap) + Gap, int(rows.size()) * (CutH * Zoom + Gap) + Gap, sign::rgb(60, 60, 60));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const Bitmap* three[] = {&rows[r].original, &rows[r].ours, &rows[r].theirs};
+        const Bitmap oursOff = differenceOf(rows[r].original, rows[r].ours);
+        const Bitmap theirsOff = differenceOf(rows[r].original, rows[r].theirs);
+        const Bitmap* columns[Columns] = {&rows[r].original, &rows[r].ours, &rows[r].theirs, &oursOff, &theirsOff};
         const int left = (rows[r].original.width - CutW) / 3, top = (rows[r].original.height - CutH) / 3;
-        for (int k = 0; k < 3; ++k)
-            paste(sheet, *three[k], std::max(0, left), std::max(0, top), CutW, CutH, Zoom,
+        for (int k = 0; k < Columns; ++k)
+            paste(sheet, *columns[k], std::max(0, left), std::max(0, top), CutW, CutH, Zoom,
                   Gap + k * (CutW * Zoom + Gap), Gap + int(r) * (CutH * Zoom + Gap));
     }
     const std::vector<std::uint8_t> png = sign::encodePng(sheet);
@@ -162,6 +182,7 @@ int main(int argc, char** argv)
         rows.push_back(std::move(row));
     }
     writeSheet(rows, sheetPath);
-    std::printf("contact sheet (original, ours, libimagequant): %s\n", sheetPath.c_str());
+    std::printf("contact sheet (original, ours, libimagequant, then each one's distance from the original): %s\n",
+                sheetPath.c_str());
     return 0;
 }
