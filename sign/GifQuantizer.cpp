@@ -1,25 +1,22 @@
 #include "sign/GifQuantizer.h"
 
+#include "sign/NearestColour.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
 #include <tuple>
-#include <utility>
 
 namespace sign {
 
 namespace {
 
-using Colour = std::array<float, 3>;
+using Colour = NearestColour::Colour;
 
 Colour colourOf(Pixel p) { return {float(red(p)), float(green(p)), float(blue(p))}; }
 
-float distanceSq(const Colour& a, const Colour& b)
-{
-    const float dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
-    return dr * dr + dg * dg + db * db;
-}
+float distanceSq(const Colour& a, const Colour& b) { return NearestColour::distanceSq(a, b); }
 
 // The picture's own colours, in order of first appearance, when there are at most
 // `limit` of them; none when there are more. The set never holds more than limit + 1
@@ -159,152 +156,6 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std:
     return palette;
 }
 
-// The palette entry nearest a colour, found exactly, through a k-d tree: the entries
-// are split at the median of the channel in which they spread most, then each half
-// again down to a handful, so that a search goes down one side and looks at the other
-// only when the splitting plane is nearer than the best entry found. Kept in one array:
-// the plane that splits a range is kept at its middle. Ties go to the lowest index.
-class PaletteSearch {
-public:
-    // With `shortcut`, each entry also learns its distance to its nearest neighbour
-    // (a quadratic cost, paid once for the remapping), so that a good guess is taken
-    // without any search.
-    PaletteSearch(const std::vector<Colour>& palette, bool shortcut)
-        : nodes_(palette.size()), planes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
-    {
-        for (std::size_t i = 0; i < palette.size(); ++i)
-            nodes_[i] = {palette[i], int(i)};
-        build(0, nodes_.size());
-        if (!shortcut)
-            return;
-        std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
-        for (std::size_t i = 0; i < palette.size(); ++i)
-            for (std::size_t j = i + 1; j < palette.size(); ++j) {
-                const float d = distanceSq(palette[i], palette[j]);
-                clearSq_[i] = std::min(clearSq_[i], d);
-                clearSq_[j] = std::min(clearSq_[j], d);
-            }
-    }
-
-    // A guess (an entry thought near, or -1) gives the search a bound from the start,
-    // and is the answer outright when the colour lies nearer to it than half way to
-    // its nearest neighbour.
-    int nearest(const Colour& colour, int guess = -1) const { return find(colour, guess, false).index; }
-
-    // The nearest entry, and how much nearer it is than every other entry (a lower
-    // bound, in levels): until the entries have moved by that much in all, it stays
-    // the nearest.
-    std::pair<int, float> nearestWithMargin(const Colour& colour, int guess) const
-    {
-        const Best best = find(colour, guess, true);
-        return {best.index, best.margin};
-    }
-
-private:
-    struct Node {
-        Colour colour;
-        int index;
-    };
-    struct Plane {
-        int axis;
-        float at;
-    };
-    struct Best {
-        float distance; // squared, to the best entry so far
-        int index;
-        float runnerUp; // squared, to the second best so far (when asked for)
-        float margin;
-    };
-    std::vector<Node> nodes_;
-    std::vector<Plane> planes_; // at the middle of each range that is split
-    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry, or 0
-    std::vector<Colour> colours_;
-
-    // Ranges of a few entries are compared one by one: cheaper than splitting further.
-    static constexpr std::size_t Bucket = 8;
-
-    void build(std::size_t begin, std::size_t end)
-    {
-        if (end - begin <= Bucket)
-            return;
-        Colour low{255, 255, 255}, high{0, 0, 0};
-        for (std::size_t i = begin; i < end; ++i)
-            for (int c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], nodes_[i].colour[c]);
-                high[c] = std::max(high[c], nodes_[i].colour[c]);
-            }
-        int axis = 0;
-        for (int c = 1; c < 3; ++c)
-            if (high[c] - low[c] > high[axis] - low[axis])
-                axis = c;
-        const std::size_t middle = (begin + end) / 2;
-        std::nth_element(nodes_.begin() + std::ptrdiff_t(begin), nodes_.begin() + std::ptrdiff_t(middle),
-                         nodes_.begin() + std::ptrdiff_t(end), [axis](const Node& a, const Node& b) {
-                             return a.colour[axis] < b.colour[axis] || (a.colour[axis] == b.colour[axis] && a.index < b.index);
-                         });
-        planes_[middle] = {axis, nodes_[middle].colour[std::size_t(axis)]};
-        build(begin, middle);
-        build(middle, end);
-    }
-
-    Best find(const Colour& colour, int guess, bool withMargin) const
-    {
-        Best best{INFINITY, -1, INFINITY, 0};
-        if (guess >= 0) {
-            best.distance = distanceSq(colours_[std::size_t(guess)], colour);
-            best.index = guess;
-            if (4 * best.distance < clearSq_[std::size_t(guess)]) {
-                // Every other entry lies at least clear - d from the colour.
-                best.margin = std::sqrt(clearSq_[std::size_t(guess)]) - 2 * std::sqrt(best.distance);
-                return best;
-            }
-        }
-        search(0, nodes_.size(), colour, best, withMargin);
-        if (withMargin)
-            best.margin = std::sqrt(best.runnerUp) - std::sqrt(best.distance);
-        return best;
-    }
-
-    void consider(const Node& node, const Colour& colour, Best& best) const
-    {
-        const float d = distanceSq(node.colour, colour);
-        if (node.index == best.index) {
-            // the guess, already counted
-        } else if (d < best.distance || (d == best.distance && node.index < best.index)) {
-            best.runnerUp = best.distance;
-            best.distance = d;
-            best.index = node.index;
-        } else if (d < best.runnerUp) {
-            best.runnerUp = d;
-        }
-    }
-
-    // The entries of [begin, end) are split at the middle one's value on its axis: all
-    // before it lie on one side of that plane, it and all after it on the other.
-    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const
-    {
-        if (end - begin <= Bucket) {
-            for (std::size_t i = begin; i < end; ++i)
-                consider(nodes_[i], colour, best);
-            return;
-        }
-        const std::size_t middle = (begin + end) / 2;
-        const Plane& plane = planes_[middle];
-        const float across = colour[std::size_t(plane.axis)] - plane.at;
-        // The near side first; the far side only if the plane is within reach.
-        if (across < 0)
-            search(begin, middle, colour, best, withMargin);
-        else
-            search(middle, end, colour, best, withMargin);
-        if (across * across > (withMargin ? best.runnerUp : best.distance))
-            return;
-        if (across < 0)
-            search(middle, end, colour, best, withMargin);
-        else
-            search(begin, middle, colour, best, withMargin);
-    }
-};
-
 // k-means over the samples: each goes to its nearest entry, and each entry moves to the
 // mean of its pixels, which lowers the squared error at every pass. The passes stop
 // when one gains less than half a percent, or no entry moves by half a level. An entry
@@ -326,7 +177,7 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
     auto passes = [&](std::size_t stride, int most) {
         double lastError = INFINITY;
         for (int pass = 0; pass < most; ++pass) {
-            const PaletteSearch search(palette, samples.size() / stride > 16 * palette.size());
+            const NearestColour search(palette, samples.size() / stride > 16 * palette.size());
             std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
             std::size_t worst = 0;
             float worstError = -1;
@@ -446,7 +297,7 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     std::vector<Colour> colours;
     for (const Pixel p : palette)
         colours.push_back(colourOf(p));
-    const PaletteSearch search(colours, true);
+    const NearestColour search(colours, true);
     // The answers for the colours met last, by their whole levels: a picture repeats
     // its colours, and the error that diffusion adds mostly moves them by a few levels.
     constexpr std::size_t CacheSlots = std::size_t(1) << 16;

@@ -1,0 +1,106 @@
+#include "sign/NearestColour.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sign {
+
+NearestColour::NearestColour(const std::vector<Colour>& palette, bool shortcut)
+    : nodes_(palette.size()), planes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
+{
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        nodes_[i] = {palette[i], int(i)};
+    build(0, nodes_.size());
+    if (!shortcut)
+        return;
+    std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        for (std::size_t j = i + 1; j < palette.size(); ++j) {
+            const float d = distanceSq(palette[i], palette[j]);
+            clearSq_[i] = std::min(clearSq_[i], d);
+            clearSq_[j] = std::min(clearSq_[j], d);
+        }
+}
+
+void NearestColour::build(std::size_t begin, std::size_t end)
+{
+    if (end - begin <= Bucket)
+        return;
+    Colour low{255, 255, 255}, high{0, 0, 0};
+    for (std::size_t i = begin; i < end; ++i)
+        for (int c = 0; c < 3; ++c) {
+            low[c] = std::min(low[c], nodes_[i].colour[c]);
+            high[c] = std::max(high[c], nodes_[i].colour[c]);
+        }
+    int axis = 0;
+    for (int c = 1; c < 3; ++c)
+        if (high[c] - low[c] > high[axis] - low[axis])
+            axis = c;
+    const std::size_t middle = (begin + end) / 2;
+    std::nth_element(nodes_.begin() + std::ptrdiff_t(begin), nodes_.begin() + std::ptrdiff_t(middle),
+                     nodes_.begin() + std::ptrdiff_t(end), [axis](const Node& a, const Node& b) {
+                         return a.colour[axis] < b.colour[axis] || (a.colour[axis] == b.colour[axis] && a.index < b.index);
+                     });
+    planes_[middle] = {axis, nodes_[middle].colour[std::size_t(axis)]};
+    build(begin, middle);
+    build(middle, end);
+}
+
+NearestColour::Best NearestColour::find(const Colour& colour, int guess, bool withMargin) const
+{
+    Best best{INFINITY, -1, INFINITY, 0};
+    if (guess >= 0) {
+        best.distance = distanceSq(colours_[std::size_t(guess)], colour);
+        best.index = guess;
+        if (4 * best.distance < clearSq_[std::size_t(guess)]) {
+            // Every other entry lies at least clear - d from the colour.
+            best.margin = std::sqrt(clearSq_[std::size_t(guess)]) - 2 * std::sqrt(best.distance);
+            return best;
+        }
+    }
+    search(0, nodes_.size(), colour, best, withMargin);
+    if (withMargin)
+        best.margin = std::sqrt(best.runnerUp) - std::sqrt(best.distance);
+    return best;
+}
+
+void NearestColour::consider(const Node& node, const Colour& colour, Best& best) const
+{
+    const float d = distanceSq(node.colour, colour);
+    if (node.index == best.index) {
+        // the guess, already counted
+    } else if (d < best.distance || (d == best.distance && node.index < best.index)) {
+        best.runnerUp = best.distance;
+        best.distance = d;
+        best.index = node.index;
+    } else if (d < best.runnerUp) {
+        best.runnerUp = d;
+    }
+}
+
+// The entries of [begin, end) are split at the middle one's value on its axis: all
+// before it lie on one side of that plane, it and all after it on the other.
+void NearestColour::search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const
+{
+    if (end - begin <= Bucket) {
+        for (std::size_t i = begin; i < end; ++i)
+            consider(nodes_[i], colour, best);
+        return;
+    }
+    const std::size_t middle = (begin + end) / 2;
+    const Plane& plane = planes_[middle];
+    const float across = colour[std::size_t(plane.axis)] - plane.at;
+    // The near side first; the far side only if the plane is within reach.
+    if (across < 0)
+        search(begin, middle, colour, best, withMargin);
+    else
+        search(middle, end, colour, best, withMargin);
+    if (across * across > (withMargin ? best.runnerUp : best.distance))
+        return;
+    if (across < 0)
+        search(middle, end, colour, best, withMargin);
+    else
+        search(begin, middle, colour, best, withMargin);
+}
+
+} // namespace sign

@@ -1,0 +1,72 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace sign {
+
+// The palette entry nearest a colour, found exactly, through a k-d tree: the entries
+// are split at the median of the channel in which they spread most, then each half
+// again down to a handful, so that a search goes down one side and looks at the other
+// only when the splitting plane is nearer than the best entry found. Kept in one array:
+// the plane that splits a range is kept at its middle. Ties go to the lowest index.
+class NearestColour {
+public:
+    using Colour = std::array<float, 3>; // red, green, blue in levels
+
+    static float distanceSq(const Colour& a, const Colour& b)
+    {
+        const float dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+        return dr * dr + dg * dg + db * db;
+    }
+
+    // With `shortcut`, each entry also learns its distance to its nearest neighbour
+    // (a quadratic cost, paid once for the remapping), so that a good guess is taken
+    // without any search.
+    NearestColour(const std::vector<Colour>& palette, bool shortcut);
+
+    // A guess (an entry thought near, or -1) gives the search a bound from the start,
+    // and is the answer outright when the colour lies nearer to it than half way to
+    // its nearest neighbour.
+    int nearest(const Colour& colour, int guess = -1) const { return find(colour, guess, false).index; }
+
+    // The nearest entry, and how much nearer it is than every other entry (a lower
+    // bound, in levels): until the entries have moved by that much in all, it stays
+    // the nearest.
+    std::pair<int, float> nearestWithMargin(const Colour& colour, int guess) const
+    {
+        const Best best = find(colour, guess, true);
+        return {best.index, best.margin};
+    }
+
+private:
+    struct Node {
+        Colour colour;
+        int index;
+    };
+    struct Plane {
+        int axis;
+        float at;
+    };
+    struct Best {
+        float distance; // squared, to the best entry so far
+        int index;
+        float runnerUp; // squared, to the second best so far (when asked for)
+        float margin;
+    };
+    // Ranges of a few entries are compared one by one: cheaper than splitting further.
+    static constexpr std::size_t Bucket = 8;
+
+    std::vector<Node> nodes_;
+    std::vector<Plane> planes_;  // at the middle of each range that is split
+    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry, or 0
+    std::vector<Colour> colours_;
+
+    void build(std::size_t begin, std::size_t end);
+    Best find(const Colour& colour, int guess, bool withMargin) const;
+    void consider(const Node& node, const Colour& colour, Best& best) const;
+    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const;
+};
+
+} // namespace sign
