@@ -300,6 +300,8 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     const NearestColour search(colours, true);
     // The answers for the colours met last, by their whole levels: a picture repeats
     // its colours, and the error that diffusion adds mostly moves them by a few levels.
+    // Two places per hash, the newer first, so that two busy colours that share a hash
+    // do not keep pushing each other out.
     constexpr std::size_t CacheSlots = std::size_t(1) << 16;
     std::vector<std::uint32_t> cachedColour(CacheSlots, 0xFFFFFFFFu); // no colour is 0xFFFFFFFF
     std::vector<std::uint8_t> cachedEntry(CacheSlots);
@@ -307,12 +309,16 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     auto nearest = [&](const Colour& want) {
         const std::uint32_t key = std::uint32_t(want[0] + 0.5f) << 16 | std::uint32_t(want[1] + 0.5f) << 8
                                   | std::uint32_t(want[2] + 0.5f);
-        const std::size_t slot = (key * 2654435761u) >> 16;
-        if (cachedColour[slot] != key) {
-            cachedColour[slot] = key;
-            cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, previous));
-        }
-        return previous = int(cachedEntry[slot]);
+        const std::size_t slot = ((key * 2654435761u) >> 17) * 2;
+        if (cachedColour[slot] == key)
+            return previous = cachedEntry[slot];
+        if (cachedColour[slot + 1] == key)
+            return previous = cachedEntry[slot + 1];
+        cachedColour[slot + 1] = cachedColour[slot];
+        cachedEntry[slot + 1] = cachedEntry[slot];
+        cachedColour[slot] = key;
+        cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, previous));
+        return previous = cachedEntry[slot];
     };
     std::vector<std::uint8_t> indices(picture.pixels.size());
     // Errors of this row and the next, with a spare column at each end; rows are
@@ -333,8 +339,10 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
             auto calmHere = [&] {
                 if (calm < 0) {
                     const int left = x > 0 ? x - 1 : x, right = x + 1 < w ? x + 1 : x;
-                    const float bent = float(std::max(bend(p, row[left], row[right]), bend(p, above[x], beneath[x])));
-                    calm = std::clamp((Busy - bent) * (1.0f / (Busy - Calm)), 0.0f, 1.0f);
+                    int bent = bend(p, row[left], row[right]);
+                    if (bent < Busy) // else the pixel is busy whatever its column holds
+                        bent = std::max(bent, bend(p, above[x], beneath[x]));
+                    calm = std::clamp((Busy - float(bent)) * (1.0f / (Busy - Calm)), 0.0f, 1.0f);
                 }
                 return calm;
             };
