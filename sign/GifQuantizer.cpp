@@ -125,9 +125,8 @@ Run describe(const std::vector<Sample>& samples, std::size_t begin, std::size_t 
 // whose squared error is largest (so entries go where pixels would be served worst,
 // not where colours are merely many), across the channel in which it spreads most, at
 // its mean (for squared error a better cut than the median). Quick, and close enough
-// for the refinement to finish.
-// The samples end up grouped by run; `entry` gets each one's run, which is where the
-// refinement starts.
+// for the refinement to finish. The samples end up grouped by run, and `entry` gets
+// each one's run: where the refinement starts.
 std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std::vector<int>& entry)
 {
     std::vector<Run> runs{describe(samples, 0, samples.size())};
