@@ -170,21 +170,24 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
     constexpr std::size_t Spread = 4096;
     // Each sample's entry in the last pass (at first its run of the cut), and by how much
     // the entries must move before another could be nearer: most samples keep their
-    // entry and need no search. The search's shortcut pays for its quadratic cost only
-    // when the samples far outnumber the entries.
+    // entry and need no search.
     std::vector<float> margin(samples.size(), -1);
     auto passes = [&](std::size_t stride, int most) {
         double lastError = INFINITY;
         for (int pass = 0; pass < most; ++pass) {
-            const NearestColour search(palette, samples.size() / stride > 16 * palette.size());
+            const NearestColour search(palette);
             std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
             std::size_t worst = 0;
             float worstError = -1;
             double totalError = 0;
             for (std::size_t i = 0; i < samples.size(); i += stride) {
                 const Sample& s = samples[i];
-                if (margin[i] <= 0)
-                    std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
+                if (margin[i] <= 0) {
+                    if (most > 1)
+                        std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
+                    else
+                        entry[i] = search.nearest(s.colour, entry[i]); // no later pass needs the margin
+                }
                 const std::size_t k = std::size_t(entry[i]);
                 auto& sum = sums[k];
                 for (int c = 0; c < 3; ++c)
@@ -296,7 +299,7 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     std::vector<Colour> colours;
     for (const Pixel p : palette)
         colours.push_back(colourOf(p));
-    const NearestColour search(colours, true);
+    const NearestColour search(colours);
     // The answers for the colours met last, by their whole levels: a picture repeats
     // its colours, and the error that diffusion adds mostly moves them by a few levels.
     // Two places per hash, the newer first, so that two busy colours that share a hash

@@ -5,21 +5,18 @@
 
 namespace sign {
 
-NearestColour::NearestColour(const std::vector<Colour>& palette, bool shortcut)
+NearestColour::NearestColour(const std::vector<Colour>& palette)
     : nodes_(palette.size()), planes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
 {
     for (std::size_t i = 0; i < palette.size(); ++i)
         nodes_[i] = {palette[i], int(i)};
     build(0, nodes_.size());
-    if (!shortcut)
-        return;
-    std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        for (std::size_t j = i + 1; j < palette.size(); ++j) {
-            const float d = distanceSq(palette[i], palette[j]);
-            clearSq_[i] = std::min(clearSq_[i], d);
-            clearSq_[j] = std::min(clearSq_[j], d);
-        }
+    // An entry's nearest neighbour is the runner-up when the entry itself is sought.
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        Best best{INFINITY, -1, INFINITY, 0};
+        search(0, nodes_.size(), palette[i], best, true);
+        clearSq_[i] = best.runnerUp;
+    }
 }
 
 void NearestColour::build(std::size_t begin, std::size_t end)

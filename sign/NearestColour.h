@@ -21,10 +21,9 @@ public:
         return dr * dr + dg * dg + db * db;
     }
 
-    // With `shortcut`, each entry also learns its distance to its nearest neighbour
-    // (a quadratic cost, paid once for the remapping), so that a good guess is taken
-    // without any search.
-    NearestColour(const std::vector<Colour>& palette, bool shortcut);
+    // Each entry also learns its distance to its nearest neighbour, so that a good
+    // guess is taken without any search.
+    explicit NearestColour(const std::vector<Colour>& palette);
 
     // A guess (an entry thought near, or -1) gives the search a bound from the start,
     // and is the answer outright when the colour lies nearer to it than half way to
@@ -60,7 +59,7 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<Plane> planes_;  // at the middle of each range that is split
-    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry, or 0
+    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry
     std::vector<Colour> colours_;
 
     void build(std::size_t begin, std::size_t end);

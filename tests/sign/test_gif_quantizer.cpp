@@ -244,41 +244,39 @@ TEST(GifQuantizer, DiffusionSmoothsGradientsAndLeavesFlatAreasAndEdgesClean)
 TEST(NearestColour, AgreesWithAFullSearchAndBoundsItsMargin)
 {
     // Palettes spread over the cube and packed into a corner of it (where distances tie
-    // often), some with repeated entries; guesses right, wrong and absent; with and
-    // without the shortcut. The margin must never exceed how much farther the second
-    // nearest entry really lies.
+    // often), some with repeated entries; guesses right, wrong and absent. The margin
+    // must never exceed how much farther the second nearest entry really lies.
     using Colour = NearestColour::Colour;
     Noise n{11u};
     for (const int spread : {127, 10})
-        for (const std::size_t size : {1u, 2u, 9u, 40u, 256u})
-            for (const bool shortcut : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "spread " << spread << ", " << size << " entries");
-                std::vector<Colour> palette;
+        for (const std::size_t size : {1u, 2u, 9u, 40u, 256u}) {
+            SCOPED_TRACE(testing::Message() << "spread " << spread << ", " << size << " entries");
+            std::vector<Colour> palette;
+            for (std::size_t i = 0; i < size; ++i)
+                palette.push_back({float(128 + n.next(spread)), float(128 + n.next(spread)), float(128 + n.next(spread))});
+            for (std::size_t i = 5; i < size; i += 7)
+                palette[i] = palette[i / 3];
+            const NearestColour search(palette);
+            for (int q = 0; q < 3000; ++q) {
+                const Colour colour{float(128 + n.next(spread + 20)), float(128 + n.next(spread + 20)),
+                                    float(128 + n.next(spread + 20))};
+                std::vector<float> distances;
+                for (const Colour& c : palette)
+                    distances.push_back(NearestColour::distanceSq(c, colour));
+                const int want = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
+                const int guess = q % 3 == 0 ? -1 : (q % 3 == 1 ? want : int(std::size_t(q) % size));
+                ASSERT_EQ(search.nearest(colour, guess), want) << "query " << q << ", guess " << guess;
+                const auto [found, margin] = search.nearestWithMargin(colour, guess);
+                ASSERT_EQ(found, want);
+                float second = INFINITY;
                 for (std::size_t i = 0; i < size; ++i)
-                    palette.push_back({float(128 + n.next(spread)), float(128 + n.next(spread)), float(128 + n.next(spread))});
-                for (std::size_t i = 5; i < size; i += 7)
-                    palette[i] = palette[i / 3];
-                const NearestColour search(palette, shortcut);
-                for (int q = 0; q < 3000; ++q) {
-                    const Colour colour{float(128 + n.next(spread + 20)), float(128 + n.next(spread + 20)),
-                                        float(128 + n.next(spread + 20))};
-                    std::vector<float> distances;
-                    for (const Colour& c : palette)
-                        distances.push_back(NearestColour::distanceSq(c, colour));
-                    const int want = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
-                    const int guess = q % 3 == 0 ? -1 : (q % 3 == 1 ? want : int(std::size_t(q) % size));
-                    ASSERT_EQ(search.nearest(colour, guess), want) << "query " << q << ", guess " << guess;
-                    const auto [found, margin] = search.nearestWithMargin(colour, guess);
-                    ASSERT_EQ(found, want);
-                    float second = INFINITY;
-                    for (std::size_t i = 0; i < size; ++i)
-                        if (int(i) != want)
-                            second = std::min(second, distances[i]);
-                    if (size > 1) {
-                        ASSERT_LE(margin, std::sqrt(second) - std::sqrt(distances[std::size_t(want)]) + 1e-3f) << "query " << q;
-                    }
+                    if (int(i) != want)
+                        second = std::min(second, distances[i]);
+                if (size > 1) {
+                    ASSERT_LE(margin, std::sqrt(second) - std::sqrt(distances[std::size_t(want)]) + 1e-3f) << "query " << q;
                 }
             }
+        }
 }
 
 } // namespace
