@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6test6
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libimagequant-dev  # benchmark only: bench_gif_quality compares the GIF colours with it
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox
   dpkg-dev lintian appstream desktop-file-utils man-db xdg-user-dirs python3-html5lib

@@ -1,205 +1,375 @@
 #include "sign/GifQuantizer.h"
 
 #include "sign/NearestColour.h"
-#include "sign/Octree.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <cmath>
+#include <stdexcept>
+#include <tuple>
 
 namespace sign {
 
 namespace {
 
-// Octree depth: leaves are 8 × 8 × 8 boxes of colour. Finer leaves only cost time:
-// merging always takes the cheapest node first, so they would be merged before any
-// coarser node anyway, and the refinement passes move the entries to the means of
-// the colours themselves. A picture of thousands of colours stops a level higher, at
-// 16 × 16 × 16 boxes: with that many colours nearly every finest box is merged on the
-// way down to 256 leaves anyway (the benchmark's gradients get the same palette) and
-// the tree is built in a fraction of the time.
-constexpr int OctreeLevels = 5;
-constexpr int ManyColoursOctreeLevels = 4;
-constexpr std::size_t ManyColours = 4096;
-constexpr int RefinePasses = 2;
+using Colour = NearestColour::Colour;
 
-// The distinct colours channel by channel, for the passes that read them again and again.
-struct Channels {
-    std::vector<int> r, g, b, count;
-    std::vector<std::uint32_t> rgb;
+Colour colourOf(Pixel p) { return {float(red(p)), float(green(p)), float(blue(p))}; }
 
-    explicit Channels(const std::vector<ColourCount>& colours)
-        : r(colours.size()), g(colours.size()), b(colours.size()), count(colours.size()), rgb(colours.size())
-    {
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            r[i] = channelOf(colours[i].rgb, 0);
-            g[i] = channelOf(colours[i].rgb, 1);
-            b[i] = channelOf(colours[i].rgb, 2);
-            count[i] = int(colours[i].count);
-            rgb[i] = colours[i].rgb;
-        }
-    }
-    std::size_t size() const { return rgb.size(); }
-};
+float distanceSq(const Colour& a, const Colour& b) { return NearestColour::distanceSq(a, b); }
 
-// Gives the entries left without pixels (and the free slots) the colours that their
-// entries serve worst, by squared error times pixels.
-void refillWorstServed(std::vector<Pixel>& next, const std::vector<std::size_t>& empty, const Channels& colours,
-                       const std::vector<int>& distance)
+// The picture's own colours, in order of first appearance, when there are at most
+// `limit` of them; none when there are more. The set never holds more than limit + 1
+// colours, so a small table serves any picture.
+std::vector<Pixel> ownColours(const Bitmap& picture, int limit)
 {
-    std::vector<std::size_t> order(colours.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    auto error = [&](std::size_t i) { return std::int64_t(distance[i]) * colours.count[i]; };
-    const std::size_t take = std::min(empty.size(), order.size());
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(take), order.end(),
-                      [&](std::size_t x, std::size_t y) { return error(x) > error(y); });
-    for (std::size_t i = 0; i < take; ++i)
-        next[empty[i]] = Pixel(0xFF000000u | colours.rgb[order[i]]);
+    constexpr std::size_t Slots = 1024; // more than twice MaxGifColours + 1: probes stay short
+    constexpr Pixel Free = 0;           // every colour goes in with its alpha set
+    std::array<Pixel, Slots> slots{};
+    std::vector<Pixel> colours;
+    for (const Pixel p : picture.pixels) {
+        const Pixel key = p | 0xFF000000u;
+        std::size_t at = ((key * 2654435761u) >> 22) & (Slots - 1);
+        while (slots[at] != Free && slots[at] != key)
+            at = (at + 1) & (Slots - 1);
+        if (slots[at] == key)
+            continue;
+        if (int(colours.size()) == limit)
+            return {};
+        slots[at] = key;
+        colours.push_back(key);
+    }
+    return colours;
 }
 
-// The squared distance of each colour to its entry, and per entry the largest of them
-// (-1 for an entry that holds no colour).
-struct Spread {
-    std::vector<int> distance;
-    std::vector<int> reach;
+// A colour standing for some of the picture's pixels, with their number.
+struct Sample {
+    Colour colour;
+    float weight;
 };
 
-Spread spreadOf(const Channels& colours, const std::vector<std::uint8_t>& entry, const std::vector<Pixel>& palette)
+// The picture's colours gathered in boxes of 4 × 4 × 4 levels, each box as the mean of
+// its pixels: at most 2^18 samples whatever the picture's size, so that choosing the
+// palette costs little more for a photo than for a gradient, and fine enough that no
+// entry is placed worse by it. Within a box each channel is summed as its offset from
+// the box's corner (0 to 3), which 32 bits hold for up to 2^30 pixels.
+std::vector<Sample> boxSamples(const Bitmap& picture)
 {
-    std::array<int, 256> pr{}, pg{}, pb{};
-    for (std::size_t k = 0; k < palette.size(); ++k) {
-        pr[k] = red(palette[k]);
-        pg[k] = green(palette[k]);
-        pb[k] = blue(palette[k]);
+    struct Box {
+        std::uint32_t key, count, r, g, b;
+    };
+    std::vector<std::int32_t> boxOf(std::size_t(1) << 18, -1);
+    std::vector<Box> boxes;
+    for (const Pixel p : picture.pixels) {
+        const std::uint32_t key = ((p >> 6) & 0x3F000) | ((p >> 4) & 0xFC0) | ((p >> 2) & 0x3F);
+        if (boxOf[key] < 0) {
+            boxOf[key] = std::int32_t(boxes.size());
+            boxes.push_back({key, 0, 0, 0, 0});
+        }
+        Box& box = boxes[std::size_t(boxOf[key])];
+        ++box.count;
+        box.r += (p >> 16) & 3;
+        box.g += (p >> 8) & 3;
+        box.b += p & 3;
     }
-    Spread s{std::vector<int>(colours.size()), std::vector<int>(palette.size(), -1)};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const std::size_t k = entry[i];
-        const int dr = colours.r[i] - pr[k], dg = colours.g[i] - pg[k], db = colours.b[i] - pb[k];
-        s.distance[i] = dr * dr + dg * dg + db * db;
-        s.reach[k] = std::max(s.reach[k], s.distance[i]);
+    std::vector<Sample> samples;
+    samples.reserve(boxes.size());
+    for (const Box& box : boxes) {
+        const float n = float(box.count);
+        samples.push_back({{float((box.key >> 12) << 2) + float(box.r) / n, float(((box.key >> 6) & 0x3F) << 2) + float(box.g) / n,
+                            float((box.key & 0x3F) << 2) + float(box.b) / n},
+                           n});
     }
-    return s;
+    return samples;
 }
 
-struct Refined {
-    std::vector<Pixel> palette;
-    std::vector<std::uint8_t> entry; // per colour: the entry it went to in the last pass
+// A run of samples with what splitting it needs: its squared error about its mean, the
+// channel along which it spreads most, and its mean on that channel.
+struct Run {
+    std::size_t begin, end;
+    double error;
+    int axis;
+    float mean;
+    Colour centre;
 };
 
-// k-means over colours and their pixel counts (the distinct colours, or the means of
-// boxes of them): every colour goes to its nearest entry, and the entries move to the
-// means of their pixels. The search starts from the entry that
-// held the colour before: the nearest entry is found exactly among that entry's
-// neighbours, so no pass makes the palette worse. Entries left without pixels, and
-// slots the octree left free, take the colours that are served worst.
-Refined refine(std::vector<Pixel> palette, const Channels& colours, std::vector<std::uint8_t> entry,
-               std::size_t maxColours, int passes)
+Run describe(const std::vector<Sample>& samples, std::size_t begin, std::size_t end)
 {
-    for (int pass = 0; pass < passes; ++pass) {
-        Spread spread = spreadOf(colours, entry, palette);
-        const NeighbourSearch search(palette, spread.reach);
-        std::vector<std::array<std::int64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            const int r = colours.r[i], g = colours.g[i], b = colours.b[i];
-            const int k = search.nearestWithin(r, g, b, entry[i], spread.distance[i]);
-            if (k != entry[i]) {
-                const Pixel p = palette[std::size_t(k)];
-                spread.distance[i] = (r - red(p)) * (r - red(p)) + (g - green(p)) * (g - green(p)) + (b - blue(p)) * (b - blue(p));
-                entry[i] = std::uint8_t(k);
-            }
-            const std::int64_t w = colours.count[i];
-            std::array<std::int64_t, 4>& sum = sums[std::size_t(k)];
-            sum[0] += r * w;
-            sum[1] += g * w;
-            sum[2] += b * w;
-            sum[3] += w;
+    double weight = 0, sum[3] = {}, squares[3] = {};
+    for (std::size_t i = begin; i < end; ++i) {
+        const Sample& s = samples[i];
+        weight += s.weight;
+        for (int c = 0; c < 3; ++c) {
+            sum[c] += double(s.weight) * s.colour[c];
+            squares[c] += double(s.weight) * s.colour[c] * s.colour[c];
         }
-        std::vector<Pixel> next(std::max(palette.size(), std::min(maxColours, colours.size())));
-        std::vector<std::size_t> empty;
-        for (std::size_t k = 0; k < next.size(); ++k) {
-            if (k < sums.size() && sums[k][3] > 0) {
-                const auto& s = sums[k];
-                next[k] = rgb(roundedMean(s[0], s[3]), roundedMean(s[1], s[3]), roundedMean(s[2], s[3]));
-            } else {
-                empty.push_back(k);
-            }
+    }
+    Run run{begin, end, 0, 0, 0, {}};
+    double widest = -1;
+    for (int c = 0; c < 3; ++c) {
+        const double spread = std::max(0.0, squares[c] - sum[c] * sum[c] / weight);
+        run.error += spread;
+        run.centre[c] = float(sum[c] / weight);
+        if (spread > widest) {
+            widest = spread;
+            run.axis = c;
         }
-        if (!empty.empty())
-            refillWorstServed(next, empty, colours, spread.distance);
-        if (next == palette)
+    }
+    run.mean = run.centre[run.axis];
+    if (end - begin < 2)
+        run.error = 0;
+    return run;
+}
+
+// The first palette, by cutting the colours in two again and again: always the run
+// whose squared error is largest (so entries go where pixels would be served worst,
+// not where colours are merely many), across the channel in which it spreads most, at
+// its mean (for squared error a better cut than the median). Quick, and close enough
+// for the refinement to finish. The samples end up grouped by run, and `entry` gets
+// each one's run: where the refinement starts.
+std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std::vector<int>& entry)
+{
+    std::vector<Run> runs{describe(samples, 0, samples.size())};
+    while (int(runs.size()) < maxColours) {
+        const auto worst = std::max_element(runs.begin(), runs.end(),
+                                            [](const Run& a, const Run& b) { return a.error < b.error; });
+        if (worst->error <= 0)
             break;
-        palette = std::move(next);
+        const Run run = *worst;
+        const auto first = samples.begin() + std::ptrdiff_t(run.begin), last = samples.begin() + std::ptrdiff_t(run.end);
+        const auto middle = std::partition(first, last, [&](const Sample& s) { return s.colour[run.axis] < run.mean; });
+        if (middle == first || middle == last) {
+            worst->error = 0; // all alike on that channel but for rounding: nothing to cut
+            continue;
+        }
+        const std::size_t cut = std::size_t(middle - samples.begin());
+        *worst = describe(samples, run.begin, cut);
+        runs.push_back(describe(samples, cut, run.end));
     }
-    return {std::move(palette), std::move(entry)};
-}
-
-int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-// A palette for more than maxColours colours.
-Refined reducedPalette(const std::vector<ColourCount>& colours, const Channels& channels, int maxColours)
-{
-    Octree tree(colours, colours.size() > ManyColours ? ManyColoursOctreeLevels : OctreeLevels);
-    tree.reduceTo(maxColours);
-    auto [palette, entryOfBox] = tree.leafPalette();
-    int passes = RefinePasses;
-    if (tree.boxMeans().size() > 4 * std::size_t(maxColours)) {
-        // Far more boxes than entries: the first pass goes over the boxes' means, a
-        // fraction of the colours, and places the entries nearly as well.
-        Refined coarse = refine(std::move(palette), Channels(tree.boxMeans()), std::move(entryOfBox),
-                                std::size_t(maxColours), 1);
-        palette = std::move(coarse.palette);
-        entryOfBox = std::move(coarse.entry);
-        --passes;
+    std::vector<Colour> palette;
+    entry.resize(samples.size());
+    for (const Run& run : runs) {
+        std::fill(entry.begin() + std::ptrdiff_t(run.begin), entry.begin() + std::ptrdiff_t(run.end), int(palette.size()));
+        palette.push_back(run.centre);
     }
-    std::vector<std::uint8_t> entry(colours.size());
-    for (std::size_t i = 0; i < entry.size(); ++i)
-        entry[i] = entryOfBox[tree.boxOfColour()[i]];
-    return refine(std::move(palette), channels, std::move(entry), std::size_t(maxColours), passes);
-}
-
-std::vector<Pixel> paletteFor(const std::vector<ColourCount>& colours, int maxColours)
-{
-    if (colours.size() > std::size_t(maxColours))
-        return reducedPalette(colours, Channels(colours), maxColours).palette;
-    std::vector<Pixel> palette;
-    palette.reserve(colours.size());
-    for (const ColourCount& c : colours)
-        palette.push_back(Pixel(0xFF000000u | c.rgb));
     return palette;
 }
 
-// Floyd–Steinberg over the picture, rows in alternate directions; `nearest(i, r, g, b)`
-// gives the entry for pixel i with its inherited error.
-template <typename Nearest>
-std::vector<std::uint8_t> diffuse(const Bitmap& picture, const std::vector<Pixel>& palette, Nearest&& nearest)
+// k-means over the samples: each goes to its nearest entry, and each entry moves to the
+// mean of its pixels, which lowers the squared error at every pass. The passes stop
+// when one gains less than half a percent, or no entry moves by half a level. An entry
+// left without pixels takes the colour that is served worst, so no slot goes to waste.
+std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int> entry)
 {
-    const int w = picture.width;
+    constexpr int MaxPasses = 8;
+    constexpr double Worthwhile = 0.005;
+    constexpr float Settled = 0.5f;
+    // With very many samples (noise), the passes look at an even spread of a few
+    // thousand of them, which places the entries nearly as well at a fraction of the
+    // cost; one last pass over all then sets each entry to the mean of its own.
+    constexpr std::size_t Spread = 4096;
+    // Each sample's entry in the last pass (at first its run of the cut), and by how much
+    // the entries must move before another could be nearer: most samples keep their
+    // entry and need no search.
+    std::vector<float> margin(samples.size(), -1);
+    auto passes = [&](std::size_t stride, int most) {
+        double lastError = INFINITY;
+        for (int pass = 0; pass < most; ++pass) {
+            const NearestColour search(palette);
+            std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
+            std::size_t worst = 0;
+            float worstError = -1;
+            double totalError = 0;
+            for (std::size_t i = 0; i < samples.size(); i += stride) {
+                const Sample& s = samples[i];
+                if (margin[i] <= 0) {
+                    if (most > 1)
+                        std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
+                    else
+                        entry[i] = search.nearest(s.colour, entry[i]); // no later pass needs the margin
+                }
+                const std::size_t k = std::size_t(entry[i]);
+                auto& sum = sums[k];
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += double(s.weight) * s.colour[c];
+                sum[3] += s.weight;
+                const float error = distanceSq(s.colour, palette[k]) * s.weight;
+                totalError += error;
+                if (error > worstError) {
+                    worstError = error;
+                    worst = i;
+                }
+            }
+            if (lastError - totalError < Worthwhile * totalError)
+                return;
+            lastError = totalError;
+            std::vector<float> moved(palette.size());
+            bool refilled = false;
+            for (std::size_t k = 0; k < palette.size(); ++k) {
+                Colour next = palette[k];
+                if (sums[k][3] > 0)
+                    next = {float(sums[k][0] / sums[k][3]), float(sums[k][1] / sums[k][3]), float(sums[k][2] / sums[k][3])};
+                else if (!refilled) {
+                    next = samples[worst].colour;
+                    refilled = true;
+                }
+                moved[k] = std::sqrt(distanceSq(next, palette[k]));
+                palette[k] = next;
+            }
+            const float farthest = *std::max_element(moved.begin(), moved.end());
+            if (farthest <= Settled)
+                return;
+            // A sample's entry came nearer by at most its move, any other by at most the
+            // largest move (a hair more, for rounding).
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                margin[i] -= moved[std::size_t(entry[i])] + farthest + 1e-3f;
+        }
+    };
+    const std::size_t stride = std::max<std::size_t>(1, samples.size() / Spread);
+    passes(stride, MaxPasses);
+    if (stride > 1)
+        passes(1, 1);
+    return palette;
+}
+
+// How sharply the picture bends at a pixel, between two opposite neighbours: the
+// channels' second differences, summed. Nothing on a smooth ramp, however steep (so
+// gradients are dithered in full), much at an edge, a letter's stroke or in noise.
+int bend(Pixel p, Pixel a, Pixel b)
+{
+    return std::abs(2 * red(p) - red(a) - red(b)) + std::abs(2 * green(p) - green(a) - green(b))
+           + std::abs(2 * blue(p) - blue(a) - blue(b));
+}
+
+float clampLevel(float v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+void checkPalette(const Bitmap& picture, std::size_t size)
+{
+    if (picture.width < 0 || picture.height < 0
+        || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
+        throw std::invalid_argument("ditherToPalette: the picture's pixels do not match its size");
+    if (picture.pixels.empty() ? size > std::size_t(MaxGifColours) : (size < 1 || size > std::size_t(MaxGifColours)))
+        throw std::invalid_argument("ditherToPalette: a palette of " + std::to_string(size)
+                                    + " entries (1 to 256 are possible)");
+}
+
+} // namespace
+
+std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+{
+    if (maxColours < 1 || maxColours > MaxGifColours)
+        throw std::invalid_argument("adaptivePalette: " + std::to_string(maxColours)
+                                    + " colours asked (1 to 256 are possible)");
+    if (picture.pixels.size() > (std::size_t(1) << 30))
+        throw std::invalid_argument("adaptivePalette: more than 2^30 pixels");
+    // Few enough colours: each keeps its own entry, and the picture comes out exact.
+    std::vector<Pixel> own = ownColours(picture, maxColours);
+    if (!own.empty() || picture.pixels.empty())
+        return own;
+    // Too many: a first palette cut from the colours, then refined where it matters.
+    std::vector<Sample> samples = boxSamples(picture);
+    std::vector<int> entry;
+    std::vector<Colour> first = medianCut(samples, maxColours, entry);
+    const std::vector<Colour> refined = refine(std::move(first), samples, std::move(entry));
+    std::vector<Pixel> palette;
+    for (const Colour& c : refined)
+        palette.push_back(rgb(int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))));
+    return palette;
+}
+
+std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+{
+    checkPalette(picture, palette.size());
+    // How the error travels. Plain Floyd–Steinberg passes all of it on, so it piles up
+    // into grain that costs closeness; passing on three quarters still breaks up the
+    // bands of a gradient. A large error (a colour far from every entry, or the corner
+    // of a shape) is damped to a fixed size so that it does not smear over the
+    // neighbours, and an error of a few levels is not worth the grain it would make in
+    // a flat area.
+    constexpr float Passed = 12.0f / 16.0f;
+    constexpr float LargeSq = 16.0f * 16.0f;
+    constexpr float TinySq = 4.0f * 4.0f;
+    // Where the picture bends sharply (an edge, a letter, texture, noise) diffusion would
+    // only scatter stray dots along the change, and the picture's own detail hides bands
+    // anyway: the bend turns diffusion down, from fully on below Calm to off above Busy,
+    // both for the error a pixel takes and for the error it passes on.
+    constexpr float Calm = 4.0f, Busy = 32.0f;
+
+    const int w = picture.width, h = picture.height;
+    std::vector<Colour> colours;
+    for (const Pixel p : palette)
+        colours.push_back(colourOf(p));
+    const NearestColour search(colours);
+    // The answers for the colours met last, by their whole levels: a picture repeats
+    // its colours, and the error that diffusion adds mostly moves them by a few levels.
+    // Two places per hash, the newer first, so that two busy colours that share a hash
+    // do not keep pushing each other out.
+    constexpr std::size_t CacheSlots = std::size_t(1) << 16;
+    std::vector<std::uint32_t> cachedColour(CacheSlots, 0xFFFFFFFFu); // no colour is 0xFFFFFFFF
+    std::vector<std::uint8_t> cachedEntry(CacheSlots);
+    int previous = -1;
+    auto nearest = [&](const Colour& want) {
+        const std::uint32_t key = std::uint32_t(want[0] + 0.5f) << 16 | std::uint32_t(want[1] + 0.5f) << 8
+                                  | std::uint32_t(want[2] + 0.5f);
+        const std::size_t slot = ((key * 2654435761u) >> 17) * 2;
+        if (cachedColour[slot] == key)
+            return previous = cachedEntry[slot];
+        if (cachedColour[slot + 1] == key)
+            return previous = cachedEntry[slot + 1];
+        cachedColour[slot + 1] = cachedColour[slot];
+        cachedEntry[slot + 1] = cachedEntry[slot];
+        cachedColour[slot] = key;
+        cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, previous));
+        return previous = cachedEntry[slot];
+    };
     std::vector<std::uint8_t> indices(picture.pixels.size());
-    // Errors in sixteenths, one row ahead, with a spare column at each end.
-    std::vector<int> thisRow(std::size_t(w + 2) * 3, 0), nextRow(std::size_t(w + 2) * 3, 0);
-    for (int y = 0; y < picture.height; ++y) {
-        std::fill(nextRow.begin(), nextRow.end(), 0);
+    // Errors of this row and the next, with a spare column at each end; rows are
+    // scanned in alternate directions so that the error does not drift one way.
+    std::vector<Colour> thisRow(std::size_t(w) + 2, Colour{}), nextRow(std::size_t(w) + 2, Colour{});
+    for (int y = 0; y < h; ++y) {
+        std::fill(nextRow.begin(), nextRow.end(), Colour{});
+        const Pixel* row = &picture.pixels[std::size_t(y) * std::size_t(w)];
+        const Pixel* above = y > 0 ? row - w : row;
+        const Pixel* beneath = y + 1 < h ? row + w : row;
         const int step = (y % 2 == 0) ? 1 : -1;
         for (int i = 0; i < w; ++i) {
             const int x = step > 0 ? i : w - 1 - i;
-            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(x);
-            const Pixel p = picture.pixels[at];
-            int* here = &thisRow[std::size_t(x + 1) * 3];
-            // The colour with its inherited error, kept within the cube before the look-up.
-            const int want[3] = {clampByte(red(p) + ((here[0] + 8) >> 4)),
-                                 clampByte(green(p) + ((here[1] + 8) >> 4)),
-                                 clampByte(blue(p) + ((here[2] + 8) >> 4))};
-            const int k = nearest(at, want[0], want[1], want[2]);
-            indices[at] = std::uint8_t(k);
-            const int got[3] = {red(palette[std::size_t(k)]), green(palette[std::size_t(k)]), blue(palette[std::size_t(k)])};
-            int* ahead = &thisRow[std::size_t(x + 1 + step) * 3];
-            int* belowBehind = &nextRow[std::size_t(x + 1 - step) * 3];
-            int* below = &nextRow[std::size_t(x + 1) * 3];
-            int* belowAhead = &nextRow[std::size_t(x + 1 + step) * 3];
+            const Pixel p = row[x];
+            // The bend is measured only where some error is on the move: a flat area of a
+            // palette colour neither takes nor makes any.
+            float calm = -1;
+            auto calmHere = [&] {
+                if (calm < 0) {
+                    const int left = x > 0 ? x - 1 : x, right = x + 1 < w ? x + 1 : x;
+                    int bent = bend(p, row[left], row[right]);
+                    if (bent < Busy) // else the pixel is busy whatever its column holds
+                        bent = std::max(bent, bend(p, above[x], beneath[x]));
+                    calm = std::clamp((Busy - float(bent)) * (1.0f / (Busy - Calm)), 0.0f, 1.0f);
+                }
+                return calm;
+            };
+            const Colour& inherited = thisRow[std::size_t(x + 1)];
+            Colour want = colourOf(p);
+            if (inherited[0] != 0 || inherited[1] != 0 || inherited[2] != 0) {
+                const float taken = calmHere();
+                for (int c = 0; c < 3; ++c)
+                    want[c] = clampLevel(want[c] + taken * inherited[c]);
+            }
+            const int k = nearest(want);
+            indices[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint8_t(k);
+            Colour error;
+            for (int c = 0; c < 3; ++c)
+                error[c] = want[c] - colours[std::size_t(k)][c];
+            const float size = error[0] * error[0] + error[1] * error[1] + error[2] * error[2];
+            if (size <= TinySq || calmHere() == 0)
+                continue;
+            const float scale = Passed * calm * (size > LargeSq ? std::sqrt(LargeSq / size) : 1.0f) / 16.0f;
+            Colour& ahead = thisRow[std::size_t(x + 1 + step)];
+            Colour& belowBehind = nextRow[std::size_t(x + 1 - step)];
+            Colour& below = nextRow[std::size_t(x + 1)];
+            Colour& belowAhead = nextRow[std::size_t(x + 1 + step)];
             for (int c = 0; c < 3; ++c) {
-                const int e = want[c] - got[c];
+                const float e = error[c] * scale;
                 ahead[c] += 7 * e;
                 belowBehind[c] += 3 * e;
                 below[c] += 5 * e;
@@ -211,54 +381,13 @@ std::vector<std::uint8_t> diffuse(const Bitmap& picture, const std::vector<Pixel
     return indices;
 }
 
-} // namespace
-
-std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
-{
-    return paletteFor(countColours(picture), maxColours);
-}
-
-std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
-{
-    if (palette.empty())
-        return std::vector<std::uint8_t>(picture.pixels.size());
-    NearestColour nearest(palette);
-    return diffuse(picture, palette, [&](std::size_t, int r, int g, int b) { return nearest.find(r, g, b); });
-}
-
 IndexedPicture quantize(const Bitmap& picture)
 {
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    std::vector<std::uint32_t> colourOfPixel;
-    const std::vector<ColourCount> colours = countColours(picture, &colourOfPixel);
-    if (colours.size() <= std::size_t(MaxGifColours)) {
-        // Every colour has its own entry: nothing to spread, each pixel keeps its colour.
-        out.palette = paletteFor(colours, MaxGifColours);
-        out.indices.assign(colourOfPixel.begin(), colourOfPixel.end());
-        return out;
-    }
-    const Channels channels(colours);
-    Refined refined = reducedPalette(colours, channels, MaxGifColours);
-    out.palette = std::move(refined.palette);
-    // Each pixel's search starts from the entry of its own colour. The inherited error
-    // moves the colour away from it: each entry's reach is widened to twice the squared
-    // distance of its farthest colour, and a colour pushed farther still goes to the
-    // boxes instead.
-    Spread spread = spreadOf(channels, refined.entry, out.palette);
-    for (int& reach : spread.reach)
-        reach *= 2;
-    const NeighbourSearch fromGuess(out.palette, spread.reach);
-    std::optional<NearestColour> boxes;
-    out.indices = diffuse(picture, out.palette, [&](std::size_t at, int r, int g, int b) {
-        const int k = fromGuess.nearest(r, g, b, refined.entry[colourOfPixel[at]]);
-        if (k >= 0)
-            return k;
-        if (!boxes)
-            boxes.emplace(out.palette);
-        return boxes->find(r, g, b);
-    });
+    out.palette = adaptivePalette(picture, MaxGifColours);
+    out.indices = ditherToPalette(picture, out.palette);
     return out;
 }
 

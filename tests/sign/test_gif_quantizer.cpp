@@ -1,13 +1,21 @@
 // The GIF's colour reduction: exact when the picture has few enough colours, close and
-// dithered when it has more, and the nearest-colour search exact in every case.
+// gently dithered when it has more, the same bytes on every run, and counts it cannot
+// honour refused at the door.
+#include "QuantiserPictures.h"
 #include "WriterPictures.h"
 #include "sign/GifQuantizer.h"
+#include "sign/ImageWriters.h"
 #include "sign/NearestColour.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 using namespace sign;
 using namespace writer_pictures;
@@ -24,24 +32,32 @@ Bitmap rebuild(const Bitmap& like, const std::vector<Pixel>& palette, const std:
 
 std::set<Pixel> coloursOf(const Bitmap& b) { return {b.pixels.begin(), b.pixels.end()}; }
 
-// The entry nearest to (r, g, b) by a plain search over the whole palette; on a tie the
-// lower index.
-int fullSearch(const std::vector<Pixel>& palette, int r, int g, int b)
+int distanceSq(Pixel a, int r, int g, int b)
 {
-    int best = INT_MAX, found = -1;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int dr = red(palette[i]) - r, dg = green(palette[i]) - g, db = blue(palette[i]) - b;
-        if (dr * dr + dg * dg + db * db < best) {
-            best = dr * dr + dg * dg + db * db;
-            found = int(i);
-        }
-    }
-    return found;
+    return (red(a) - r) * (red(a) - r) + (green(a) - g) * (green(a) - g) + (blue(a) - b) * (blue(a) - b);
+}
+
+// The smallest squared distance from (r, g, b) to any entry, by a plain search.
+int nearestDistanceSq(const std::vector<Pixel>& palette, int r, int g, int b)
+{
+    int best = INT_MAX;
+    for (const Pixel p : palette)
+        best = std::min(best, distanceSq(p, r, g, b));
+    return best;
+}
+
+const std::vector<quantiser_pictures::NamedPicture>& benchSet()
+{
+    static const auto set = quantiser_pictures::benchSet();
+    return set;
 }
 
 TEST(GifQuantizer, AtMost256ColoursComeOutExactly)
 {
-    for (const Bitmap& picture : {exactly256Colours(), signSnapshot()}) {
+    Bitmap stripes(132, 122, rgb(255, 255, 255));
+    fillRect(stripes, 0, 0, 40, 122, rgb(10, 20, 30));
+    fillRect(stripes, 40, 0, 80, 122, rgb(200, 0, 0));
+    for (const Bitmap& picture : {stripes, Bitmap(5, 3, rgb(1, 2, 3)), exactly256Colours(), signSnapshot()}) {
         const IndexedPicture q = quantize(picture);
         EXPECT_EQ(q.palette.size(), coloursOf(picture).size());
         EXPECT_EQ(rebuild(picture, q.palette, q.indices), picture);
@@ -49,27 +65,58 @@ TEST(GifQuantizer, AtMost256ColoursComeOutExactly)
     EXPECT_EQ(coloursOf(exactly256Colours()).size(), 256u);
 }
 
-TEST(GifQuantizer, MoreColoursGiveAtMost256CloseOnes)
+TEST(GifQuantizer, CountsItCannotHonourAreRefused)
 {
-    // Floors a little under what the quantiser reaches (ImageMagick's 256 colours with
-    // Floyd–Steinberg give about 55.6, 27.9, 27.8 and 26.2 dB on these).
-    const struct {
-        const char* name;
-        Bitmap picture;
-        double floor;
-    } cases[] = {
-        {"shaded sign", shadedSnapshot(), 57.0},
-        {"smooth gradient", manyColours(0), 28.5},
-        {"gradient and noise", manyColours(12), 28.0},
-        {"rough", manyColours(30), 26.3},
+    const Bitmap picture = manyColours();
+    for (const int count : {0, -1, -5, 257, 300, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(count);
+        EXPECT_THROW(adaptivePalette(picture, count), std::invalid_argument);
+    }
+    EXPECT_EQ(adaptivePalette(picture, 1).size(), 1u);
+    EXPECT_EQ(adaptivePalette(picture, 256).size(), 256u);
+
+    const std::vector<Pixel> tooMany(257, rgb(1, 2, 3));
+    EXPECT_THROW(ditherToPalette(picture, tooMany), std::invalid_argument);
+    EXPECT_THROW(ditherToPalette(picture, {}), std::invalid_argument);
+    Bitmap mismatched = picture;
+    mismatched.pixels.pop_back();
+    EXPECT_THROW(ditherToPalette(mismatched, {rgb(0, 0, 0)}), std::invalid_argument);
+
+    // A picture without pixels has nothing to refuse: an empty palette, no indices.
+    const Bitmap empty(0, 0);
+    const IndexedPicture q = quantize(empty);
+    EXPECT_TRUE(q.palette.empty());
+    EXPECT_TRUE(q.indices.empty());
+}
+
+TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
+{
+    // Floors a little under what the quantiser reaches; libimagequant at pngquant's
+    // settings reaches 34.48, 40.90, 46.58, 26.81, 53.98, 34.01, 40.18, 39.89, 46.82
+    // and 26.82 dB on these.
+    const std::map<std::string, double> floors = {
+        {"gradient 132x122", 34.5},   {"photo 132x122", 40.9},   {"writing 132x122", 47.2},
+        {"noise 132x122", 26.9},      {"sign+photo 132x122", 54.0}, {"gradient 500x500", 34.1},
+        {"photo 400x300", 40.6},      {"photo 1000x1000", 40.5}, {"writing 800x600", 49.0},
+        {"noise 1000x1000", 26.9},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GT(coloursOf(c.picture).size(), 256u);
-        const IndexedPicture q = quantize(c.picture);
-        EXPECT_LE(q.palette.size(), 256u);
-        EXPECT_GE(q.palette.size(), 250u) << "the table is used";
-        EXPECT_GT(psnr(c.picture, rebuild(c.picture, q.palette, q.indices)), c.floor);
+    for (const auto& [name, picture] : benchSet()) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(floors.count(name), 1u);
+        ASSERT_GT(coloursOf(picture).size(), 256u);
+        const IndexedPicture q = quantize(picture);
+        EXPECT_EQ(q.palette.size(), 256u) << "every entry of the table in use";
+        EXPECT_GT(psnr(picture, rebuild(picture, q.palette, q.indices)), floors.at(name));
+    }
+}
+
+TEST(GifQuantizer, SameInputSameBytes)
+{
+    for (const auto& [name, picture] : benchSet()) {
+        if (picture.pixels.size() > 20000)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(encodeGif(picture), encodeGif(Bitmap(picture)));
     }
 }
 
@@ -104,37 +151,53 @@ TEST(GifQuantizer, EntriesArePixelWeightedMeans)
     }
 }
 
-TEST(GifQuantizer, ErrorDiffusionKeepsTheLocalMean)
+TEST(GifQuantizer, BusyPixelsGoToTheirNearestEntry)
 {
-    // A flat grey between black and white: the dithered picture mixes the two so that
-    // its mean stays the grey's, and neighbours differ.
-    const Bitmap grey(132, 122, rgb(100, 100, 100));
-    const std::vector<Pixel> blackWhite = {rgb(0, 0, 0), rgb(255, 255, 255)};
-    const std::vector<std::uint8_t> indices = ditherToPalette(grey, blackWhite);
-    double whites = 0;
-    int changes = 0;
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        whites += indices[i];
-        if (i % 132 != 0 && indices[i] != indices[i - 1])
-            ++changes;
+    // A checkerboard of dark and light random colours: every pixel differs sharply from
+    // its neighbours, so no error travels and each must get an entry at the least
+    // distance (found by a plain search), whatever the shape of the palette.
+    quantiser_pictures::Bitmap picture(132, 122);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const auto h = quantiser_pictures::hash(std::uint32_t(x), std::uint32_t(y), 5);
+            const int base = (x + y) % 2 ? 0 : 155;
+            picture.at(x, y) = rgb(base + int(h % 101), base + int((h >> 8) % 101), base + int((h >> 16) % 101));
+        }
+    Noise n{3u};
+    for (const std::size_t size : {1u, 2u, 17u, 256u}) {
+        SCOPED_TRACE(size);
+        std::vector<Pixel> palette;
+        for (std::size_t i = 0; i < size; ++i)
+            palette.push_back(rgb(n.next(127) + 128, n.next(127) + 128, n.next(127) + 128));
+        if (size > 2)
+            palette[size - 1] = palette[1]; // a repeated entry
+        const std::vector<std::uint8_t> indices = ditherToPalette(picture, palette);
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            const Pixel p = picture.pixels[i];
+            ASSERT_LT(indices[i], size);
+            ASSERT_EQ(distanceSq(palette[indices[i]], red(p), green(p), blue(p)),
+                      nearestDistanceSq(palette, red(p), green(p), blue(p)))
+                << "pixel " << i;
+        }
     }
-    EXPECT_NEAR(whites / double(indices.size()), 100.0 / 255.0, 0.01);
-    EXPECT_GT(changes, int(indices.size()) / 3);
+}
 
-    // A smooth gradient on the 27 colours of a coarse cube: averaged over 8 × 8 blocks
-    // the dithered picture is far closer to the original than mapping each pixel to its
-    // nearest colour.
-    const Bitmap gradient = manyColours(0);
-    std::vector<Pixel> palette;
-    for (const int r : {0, 128, 255})
-        for (const int g : {0, 128, 255})
-            for (const int b : {0, 128, 255})
-                palette.push_back(rgb(r, g, b));
-    const Bitmap dithered = rebuild(gradient, palette, ditherToPalette(gradient, palette));
+TEST(GifQuantizer, DiffusionSmoothsGradientsAndLeavesFlatAreasAndEdgesClean)
+{
+    // A smooth gradient with too few colours (64) for its steps not to show: averaged
+    // over 8 × 8 blocks the dithered picture is much closer to the original than
+    // mapping each pixel to its nearest colour, which shows as bands.
+    const Bitmap gradient = quantiser_pictures::smoothGradient(132, 122);
+    const std::vector<Pixel> coarse = adaptivePalette(gradient, 64);
+    const Bitmap dithered = rebuild(gradient, coarse, ditherToPalette(gradient, coarse));
     Bitmap plain(gradient.width, gradient.height);
     for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
         const Pixel p = gradient.pixels[i];
-        plain.pixels[i] = palette[std::size_t(fullSearch(palette, red(p), green(p), blue(p)))];
+        for (const Pixel c : coarse)
+            if (distanceSq(c, red(p), green(p), blue(p)) == nearestDistanceSq(coarse, red(p), green(p), blue(p))) {
+                plain.pixels[i] = c;
+                break;
+            }
     }
     auto blockError = [&](const Bitmap& b) {
         double error = 0;
@@ -151,57 +214,69 @@ TEST(GifQuantizer, ErrorDiffusionKeepsTheLocalMean)
                 }
         return error;
     };
-    EXPECT_LT(blockError(dithered) * 3, blockError(plain));
-}
+    EXPECT_LT(blockError(dithered) * 1.6, blockError(plain));
 
-TEST(NearestColour, AgreesWithAFullSearch)
-{
-    Noise n{99u};
-    for (const std::size_t size : {1u, 2u, 17u, 256u}) {
-        std::vector<Pixel> palette;
-        for (std::size_t i = 0; i < size; ++i)
-            palette.push_back(rgb(n.next(127) + 128, n.next(127) + 128, n.next(127) + 128));
-        if (size > 2)
-            palette[size - 1] = palette[1]; // a repeated entry: the lower index wins
-        NearestColour nearest(palette);
-        for (int q = 0; q < 20000; ++q) {
-            const int r = n.next(127) + 128, g = n.next(127) + 128, b = n.next(127) + 128;
-            const int want = fullSearch(palette, r, g, b);
-            ASSERT_EQ(nearest.find(r, g, b), want) << "palette of " << size << ", colour " << r << "," << g << "," << b;
-            ASSERT_EQ(nearest.nearest(r, g, b), want);
+    // A flat colour a couple of levels from an entry stays one colour: so small an
+    // error is not worth a grain of noise.
+    const std::vector<Pixel> greys = {rgb(0, 0, 0), rgb(100, 100, 100), rgb(255, 255, 255)};
+    const std::vector<std::uint8_t> flat = ditherToPalette(Bitmap(132, 122, rgb(101, 99, 101)), greys);
+    EXPECT_EQ(std::set<std::uint8_t>(flat.begin(), flat.end()), std::set<std::uint8_t>{1});
+
+    // Anti-aliased writing on white with only black, grey and white to map to: the
+    // error of the letters' grey fringes must not scatter dots over the white board
+    // beyond the pixels next to the letters.
+    Bitmap board(132, 122, rgb(255, 255, 255));
+    quantiser_pictures::drawWriting(board, 4, 4, 128, 118, 11, 0, 0, 0, 9);
+    const Bitmap mapped = rebuild(board, greys, ditherToPalette(board, greys));
+    int stray = 0;
+    for (int y = 1; y + 1 < board.height; ++y)
+        for (int x = 1; x + 1 < board.width; ++x) {
+            bool nearInk = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    nearInk |= board.at(x + dx, y + dy) != rgb(255, 255, 255);
+            if (!nearInk && mapped.at(x, y) != rgb(255, 255, 255))
+                ++stray;
         }
-    }
+    EXPECT_EQ(stray, 0);
 }
 
-TEST(NeighbourSearch, AgreesWithAFullSearchWithinReach)
+TEST(NearestColour, AgreesWithAFullSearchAndBoundsItsMargin)
 {
-    // Entries packed into a small cube, so that lists overlap and distances tie often;
-    // some entries repeat another's colour.
-    Noise n{7u};
-    for (const std::size_t size : {1u, 3u, 40u, 256u}) {
-        std::vector<Pixel> palette;
-        for (std::size_t i = 0; i < size; ++i)
-            palette.push_back(rgb(100 + n.next(20), 100 + n.next(20), 100 + n.next(20)));
-        for (std::size_t i = 5; i < size; i += 7)
-            palette[i] = palette[i / 3];
-        std::vector<int> reach(size);
-        for (std::size_t i = 0; i < size; ++i)
-            reach[i] = int(i % 4) * 150;
-        const NeighbourSearch search(palette, reach);
-        for (int q = 0; q < 20000; ++q) {
-            const int r = 100 + n.next(30), g = 100 + n.next(30), b = 100 + n.next(30);
-            const int guess = int(std::size_t(q) % size);
-            const int want = fullSearch(palette, r, g, b);
-            const Pixel p = palette[std::size_t(guess)];
-            const int guessSq = (red(p) - r) * (red(p) - r) + (green(p) - g) * (green(p) - g) + (blue(p) - b) * (blue(p) - b);
-            if (guessSq > reach[std::size_t(guess)]) {
-                ASSERT_EQ(search.nearest(r, g, b, guess), -1);
-                continue;
+    // Palettes spread over the cube and packed into a corner of it (where distances tie
+    // often), some with repeated entries; guesses right, wrong and absent. The margin
+    // must never exceed how much farther the second nearest entry really lies.
+    using Colour = NearestColour::Colour;
+    Noise n{11u};
+    for (const int spread : {127, 10})
+        for (const std::size_t size : {1u, 2u, 9u, 40u, 256u}) {
+            SCOPED_TRACE(testing::Message() << "spread " << spread << ", " << size << " entries");
+            std::vector<Colour> palette;
+            for (std::size_t i = 0; i < size; ++i)
+                palette.push_back({float(128 + n.next(spread)), float(128 + n.next(spread)), float(128 + n.next(spread))});
+            for (std::size_t i = 5; i < size; i += 7)
+                palette[i] = palette[i / 3];
+            const NearestColour search(palette);
+            for (int q = 0; q < 3000; ++q) {
+                const Colour colour{float(128 + n.next(spread + 20)), float(128 + n.next(spread + 20)),
+                                    float(128 + n.next(spread + 20))};
+                std::vector<float> distances;
+                for (const Colour& c : palette)
+                    distances.push_back(NearestColour::distanceSq(c, colour));
+                const int want = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
+                const int guess = q % 3 == 0 ? -1 : (q % 3 == 1 ? want : int(std::size_t(q) % size));
+                ASSERT_EQ(search.nearest(colour, guess), want) << "query " << q << ", guess " << guess;
+                const auto [found, margin] = search.nearestWithMargin(colour, guess);
+                ASSERT_EQ(found, want);
+                float second = INFINITY;
+                for (std::size_t i = 0; i < size; ++i)
+                    if (int(i) != want)
+                        second = std::min(second, distances[i]);
+                if (size > 1) {
+                    ASSERT_LE(margin, std::sqrt(second) - std::sqrt(distances[std::size_t(want)]) + 1e-3f) << "query " << q;
+                }
             }
-            ASSERT_EQ(search.nearest(r, g, b, guess), want) << "palette of " << size << ", guess " << guess;
-            ASSERT_EQ(search.nearestWithin(r, g, b, guess, guessSq), want);
         }
-    }
 }
 
 } // namespace
