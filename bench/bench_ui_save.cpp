@@ -3,7 +3,7 @@
 // corner, draw the preview) and the whole click for each format, file written and
 // flushed, sign reset from Faces/20.bmp. The target is one frame, 16 ms, at the median.
 #include "sign/Snapshot.h"
-#include "ui/FakePlatform.h"
+#include "tests/support/FakePlatform.h"
 #include "ui/Look.h"
 #include "ui/Unit1.h"
 

@@ -1,4 +1,4 @@
-#include "ui/FakePlatform.h"
+#include "tests/support/FakePlatform.h"
 
 #include "sign/Errors.h"
 
