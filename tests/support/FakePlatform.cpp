@@ -41,15 +41,6 @@ void FakePlatform::setClipboardImage(const sign::Bitmap& picture)
         onClipboardWrite();
 }
 
-sign::Bitmap FakePlatform::clipboardImage()
-{
-    if (clipboardHeld)
-        throw sign::clipboardOpenError(sign::systemErrorText(EACCES));
-    if (!clipboard)
-        throw sign::EClipboardException(sign::InvalidClipboardFormatText);
-    return *clipboard;
-}
-
 void FakePlatform::openTarget(const std::string& target)
 {
     openedTargets.push_back(target);

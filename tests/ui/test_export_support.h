@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "sign/Snapshot.h"
+#include "tests/support/SnapshotRule.h"
 #include "ui/BitmapConvert.h"
 
 #include <QByteArray>
