@@ -108,6 +108,12 @@ const FileFailure fileFailures[] = {
      [](TForm1&) { ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Image01.png"))); },
      [] { return "Impossible de créer le fichier \"" + inFolder("Image01.png") + "\". Le nom désigne un dossier."; },
      false, [](TForm1&) { QDir::current().rmdir(QStringLiteral("Image01.png")); }},
+    {"FifoInTheFilesPlace", 1, [](TForm1&) { ASSERT_EQ(mkfifo("Image01.png", 0666), 0); },
+     [] {
+         return "Impossible de créer le fichier \"" + inFolder("Image01.png")
+                + "\". Le nom ne désigne pas un fichier ordinaire.";
+     },
+     false, [](TForm1&) { QFile::remove(QStringLiteral("Image01.png")); }},
     {"ReadOnlyFile", 3,
      [](TForm1&) {
          QFile file(QStringLiteral("Image01.bmp"));

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRadioButton>
 #include <QString>
@@ -47,8 +48,11 @@ inline sign::Bitmap decodeFile(const QString& name)
     return toBitmap(image);
 }
 
+// A regular file's bytes; nothing for anything else (a FIFO would block the read).
 inline QByteArray fileBytes(const QString& name)
 {
+    if (!QFileInfo(name).isFile())
+        return {};
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
