@@ -266,8 +266,8 @@ TEST_F(WindowTest, WithTheDesktopsClipboardAndBoxTheSaveGoesThroughToo)
 TEST_F(WindowTest, TheCornerRenderedAloneIsTheCornerOfTheWholeWindow)
 {
     createAndShow();
-    const auto sameCorner = [&](const char* sign) {
-        SCOPED_TRACE(sign);
+    const auto sameCorner = [&](const char* what) {
+        SCOPED_TRACE(what);
         const sign::Bitmap whole = render();
         const sign::Bitmap corner = form->renderCorner();
         ASSERT_EQ(corner.width, 156);
@@ -275,6 +275,9 @@ TEST_F(WindowTest, TheCornerRenderedAloneIsTheCornerOfTheWholeWindow)
         EXPECT_EQ(corner, snapshot_rule::cropTopLeft(whole, 156, 179));
         // And the saved picture made from it is the rule's.
         EXPECT_EQ(sign::previewFromCrop(corner), snapshot_rule::snapshotByRule(whole));
+        // Any other part rendered alone is that part of the whole too.
+        const QRect signArea(24, 59, 132, 122);
+        EXPECT_EQ(form->GetFormImage(signArea), region(whole, signArea));
     };
     sameCorner("reset");
     // A two-line face, writing and colours of its own, one of them the window colour.
