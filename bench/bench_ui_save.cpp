@@ -1,9 +1,10 @@
 // The save button's cost, under the offscreen platform with the recording fake desktop
-// (so no modal box waits for a user): the snapshot alone (render the window, cut the
-// corner, draw the preview) and the whole click for each format, file written and
-// flushed, sign reset from Faces/20.bmp. The target is one frame, 16 ms, at the median.
+// (so no modal box waits for a user): the snapshot alone (render the window's corner,
+// draw the preview, as the save makes it), and the whole click for each format, file
+// written and flushed, sign reset from Faces/20.bmp. Targets at the median: the click
+// within one frame (16 ms) of wall time, the snapshot under 2 ms of CPU time.
 #include "sign/Snapshot.h"
-#include "ui/FakePlatform.h"
+#include "tests/support/FakePlatform.h"
 #include "ui/Look.h"
 #include "ui/Unit1.h"
 
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr double FrameMs = 16.0;
+constexpr double SnapshotCpuMs = 2.0;
 
 struct Window {
     QTemporaryDir folder;
@@ -53,8 +55,7 @@ void BM_SnapshotPath(benchmark::State& state)
 {
     TForm1& form = *window->form;
     for (auto _ : state) {
-        const sign::Bitmap corner = sign::cropTopLeft(form.GetFormImage(), sign::CornerCropRect.width,
-                                                      sign::CornerCropRect.height);
+        const sign::Bitmap corner = form.renderCorner();
         sign::Bitmap preview = sign::previewFromCrop(corner);
         benchmark::DoNotOptimize(preview.pixels.data());
     }
@@ -89,9 +90,16 @@ public:
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 const double ms = run.GetAdjustedRealTime();
+                const double cpuMs = run.GetAdjustedCPUTime();
+                const bool snapshot = run.benchmark_name().find("Snapshot") != std::string::npos;
                 const std::string label = run.report_label.empty() ? "" : " " + run.report_label;
-                medians.push_back(run.benchmark_name() + label + ": "
-                                  + std::to_string(ms) + " ms" + (ms < FrameMs ? "" : "  OVER ONE FRAME"));
+                std::string line = run.benchmark_name() + label + ": " + std::to_string(ms) + " ms wall, "
+                                   + std::to_string(cpuMs) + " ms CPU";
+                if (ms >= FrameMs)
+                    line += "  OVER ONE FRAME";
+                if (snapshot && cpuMs >= SnapshotCpuMs)
+                    line += "  OVER 2 MS OF CPU";
+                medians.push_back(line);
             }
     }
     std::vector<std::string> medians;
@@ -116,7 +124,8 @@ int main(int argc, char** argv)
     window = &w;
     FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nMedians (target: under %.0f ms, one frame):\n", FrameMs);
+    std::printf("\nMedians (targets: under %.0f ms wall, one frame; the snapshot under %.0f ms CPU):\n", FrameMs,
+                SnapshotCpuMs);
     for (const std::string& line : reporter.medians)
         std::printf("  %s\n", line.c_str());
     window = nullptr;

@@ -1,7 +1,7 @@
 // The window's reaction time: a face pick (hit test, layout, face file read from disk,
 // repaint) and keystrokes reaching the sign (change handler, line caption, repaint).
 // Each should stay well under one frame (16 ms). Runs on the offscreen platform.
-#include "ui/FakePlatform.h"
+#include "tests/support/FakePlatform.h"
 #include "ui/Look.h"
 #include "ui/Unit1.h"
 

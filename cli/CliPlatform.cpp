@@ -21,8 +21,6 @@ std::optional<sign::TColor> CliPlatform::runColorDialog(sign::TColor, std::array
 
 void CliPlatform::setClipboardImage(const sign::Bitmap&) { throw sign::clipboardOpenError(NoClipboardText); }
 
-sign::Bitmap CliPlatform::clipboardImage() { throw sign::clipboardOpenError(NoClipboardText); }
-
 void CliPlatform::openTarget(const std::string&) {}
 
 bool CliPlatform::startWindowMove(QWidget&) { return false; }

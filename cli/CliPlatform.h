@@ -23,7 +23,6 @@ public:
     std::optional<sign::TColor> runColorDialog(sign::TColor initial,
                                                std::array<sign::TColor, 16>& customColors) override;
     void setClipboardImage(const sign::Bitmap& picture) override;
-    sign::Bitmap clipboardImage() override;
     void openTarget(const std::string& target) override;
     bool startWindowMove(QWidget& window) override;
 };

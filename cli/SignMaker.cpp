@@ -12,11 +12,9 @@ namespace cli {
 
 sign::Bitmap composeSign(TForm1& form)
 {
-    // The save's own road without its clipboard: the window rendered off-screen, cut to
-    // its corner, drawn over white. When the window can render its corner alone, this
-    // is the one place to change.
-    return sign::previewFromCrop(
-        sign::cropTopLeft(form.GetFormImage(), sign::CornerCropRect.width, sign::CornerCropRect.height));
+    // The save's own road without its clipboard: the window's corner rendered off-screen
+    // and drawn over white.
+    return sign::previewFromCrop(form.renderCorner());
 }
 
 SignMaker::SignMaker(const std::string& facesDir) : form_(std::make_unique<TForm1>(platform_))

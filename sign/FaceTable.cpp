@@ -35,16 +35,18 @@ const std::array<FaceEntry, 24> FaceTable = makeTable();
 
 FacePick hitTest(int x, int y)
 {
-    int row = 0;
-    while (row < 3 && y >= RowLimits[row])
-        ++row;
-    if (row == 3)
-        return {};
+    // A press left of or above the sheet counts as on its first column or row.
+    x = std::max(x, 0);
+    y = std::max(y, 0);
     FacePick pick;
-    pick.layout = row == 2 ? ThreeLineLayout : TwoLineLayout;
-    for (int c = 0; c < 8; ++c) {
-        if (x <= ColumnLimits[c]) {
-            pick.faceNumber = FirstNumberOfRow[row] + c;
+    for (const FaceEntry& face : FaceTable) {
+        if (y < face.yMin || y > face.yMax)
+            continue;
+        // The row applies its layout wherever the press falls along it; right of the
+        // last face it loads none.
+        pick.layout = face.layout;
+        if (x >= face.xMin && x <= face.xMax) {
+            pick.faceNumber = face.number;
             break;
         }
     }

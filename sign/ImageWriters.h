@@ -42,13 +42,16 @@ std::vector<std::uint8_t> encode(ExportFormat format, const Bitmap& picture);
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
 // Writes `bytes` to `path` so that an earlier file of that name is only replaced by a
-// complete, flushed one: through a hidden temporary file in the same folder, renamed
-// over the target at the end. A new file gets the usual permissions (0666 less the
-// umask), a replaced one keeps its own; a symbolic link is followed. A target that
-// exists but may not be written (read-only, even for root) is left alone.
+// complete, flushed one: through a temporary file in the same folder (unnamed where
+// the system offers it, hidden otherwise), renamed over the target at the end. A new
+// file gets the usual permissions (0666 less the umask), a replaced one keeps its own.
+// A symbolic link is followed, to the file it names or, when that does not exist yet,
+// to where it would be. Only a regular file that may be written (read-only stops even
+// root) is replaced; a folder, device, FIFO or socket behind the name is left alone.
 // Failures: EFCreateError naming the target's full path (the folder cannot take the
-// file, the target is read-only or a folder), EWriteError (writing, flushing or the
-// rename failed; the temporary file is removed and an earlier file keeps its content).
+// file, the target is read-only, a folder or not a regular file), EWriteError
+// (writing, flushing or the rename failed; nothing is left behind and an earlier file
+// keeps its content).
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes,
               const WriteFunction& write = {});
 

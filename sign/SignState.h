@@ -8,9 +8,9 @@
 
 namespace sign {
 
-// The variable part of the sign, one field per control property the program changes.
-// The window keeps these in its controls; this record is how the model and the tests
-// speak of them.
+// The variable part of the sign, one field per control property the program changes,
+// with the values the stored layout creates the window with. The window keeps these in
+// its controls and builds them from this record; the tests speak of the sign in it.
 struct SignState {
     Bitmap FacePicture;
     int BoardHeight = 33;

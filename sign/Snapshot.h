@@ -21,16 +21,10 @@ inline constexpr Rect SnapshotRect{24, 57, 132, 122};
 inline constexpr int PreviewDrawLeft = -24;
 inline constexpr int PreviewDrawTop = -57;
 
-// The top-left part of a picture, as a bitmap shrunk without scaling keeps it.
-Bitmap cropTopLeft(const Bitmap& picture, int width, int height);
-
-// The saved picture by its rule: the window's pixels in SnapshotRect, with every pixel
-// of the key colour (the corner crop's bottom-left pixel, window pixel (0, 178))
-// turned white.
-Bitmap snapshotByRule(const Bitmap& windowImage);
-
 // The saved picture the way the save builds it: a white 132 × 122 bitmap onto which the
-// corner crop is drawn transparent at (-24, -57).
+// corner crop is drawn transparent at (-24, -57). So it holds the window's pixels in
+// SnapshotRect, with every pixel of the key colour (the corner crop's bottom-left
+// pixel, window pixel (0, 178)) white.
 Bitmap previewFromCrop(const Bitmap& cornerCrop);
 
 } // namespace sign

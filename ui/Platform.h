@@ -24,11 +24,11 @@ public:
     virtual std::optional<sign::TColor> runColorDialog(sign::TColor initial,
                                                       std::array<sign::TColor, 16>& customColors) = 0;
 
-    // Puts a picture on the clipboard; EClipboardException when the clipboard is held.
+    // Puts a picture on the clipboard, replacing what it held, as PNG and BMP for every
+    // program and as an image for Qt programs; EClipboardException when the clipboard
+    // cannot be opened or set. Nothing is ever read back from it: what other programs
+    // put there later is theirs.
     virtual void setClipboardImage(const sign::Bitmap& picture) = 0;
-    // The clipboard's picture; EClipboardException ("Format de Presse-papiers non
-    // valide") when it holds none.
-    virtual sign::Bitmap clipboardImage() = 0;
 
     // Hands a file name or web address to the desktop's opener; never waits, never
     // reports a failure.

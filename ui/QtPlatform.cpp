@@ -1,6 +1,7 @@
 #include "ui/QtPlatform.h"
 
 #include "sign/Errors.h"
+#include "sign/ImageWriters.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
 #include "ui/QtTexts.h"
@@ -12,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -21,8 +23,10 @@
 #include <QWindow>
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -217,15 +221,20 @@ QClipboard& openClipboard()
 
 void QtPlatform::setClipboardImage(const sign::Bitmap& picture)
 {
-    openClipboard().setImage(toQImage(picture));
-}
-
-sign::Bitmap QtPlatform::clipboardImage()
-{
-    const QImage image = openClipboard().image();
-    if (image.isNull())
-        throw sign::EClipboardException(sign::InvalidClipboardFormatText);
-    return toBitmap(image);
+    QClipboard& clipboard = openClipboard();
+    // PNG and BMP named explicitly, in our own writers' bytes: a Wayland session offers
+    // only Qt's private image type otherwise, which browsers and chat programs cannot
+    // paste. PNG comes first, as the format other programs prefer.
+    auto data = std::make_unique<QMimeData>();
+    const std::vector<std::uint8_t> png = sign::encodePng(picture);
+    const std::vector<std::uint8_t> bmp = sign::encodeBmp(picture);
+    data->setData(QStringLiteral("image/png"),
+                  QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
+    data->setData(QStringLiteral("image/bmp"),
+                  QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
+    data->setImageData(toQImage(picture, QImage::Format_RGB32));
+    // The clipboard owns the data from here on.
+    clipboard.setMimeData(data.release());
 }
 
 void QtPlatform::openTarget(const std::string& target)

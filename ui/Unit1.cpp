@@ -5,6 +5,7 @@
 
 #include "sign/BmpReader.h"
 #include "sign/JpegReader.h"
+#include "sign/SignState.h"
 #include "sign/Snapshot.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
@@ -29,7 +30,7 @@ sign::Bitmap glyph(const char* name)
     return resourcePicture(QStringLiteral(":/glyphs/") + QString::fromLatin1(name) + QStringLiteral(".bmp"));
 }
 
-TLabel* signLine(QWidget* parent, int top, sign::TColor color)
+TLabel* signLine(QWidget* parent, int top, sign::TColor color, const std::u16string& text)
 {
     auto* line = place(new TLabel(parent), 20, top, 125, 13);
     line->setAutoSize(false);
@@ -38,7 +39,7 @@ TLabel* signLine(QWidget* parent, int top, sign::TColor color)
     line->setCrispWriting(true);
     line->setAlignment(Qt::AlignHCenter);
     line->setFontColor(color);
-    line->setCaption(QStringLiteral("---"));
+    line->setCaption(QString::fromStdU16String(text));
     return line;
 }
 
@@ -122,24 +123,27 @@ void TForm1::createComponents()
 
 void TForm1::createSignPanel()
 {
-    Shape2 = place(new TShape(Panel2), 16, 28, 132, 33);
-    Shape2->setBrushColor(16744576);
-    Shape2->setPenColor(16744576);
-    Shape1 = place(new TShape(Panel2), 16, 28, 132, 90);
-    Shape1->setBrushColor(16744576);
-    Shape1->setPenColor(16744576);
+    // The sign as the stored layout makes it, until the first activation resets it.
+    const sign::SignState created;
+    Shape2 = place(new TShape(Panel2), 16, 28, 132, created.BoardHeight);
+    Shape2->setBrushColor(created.BoardColor);
+    Shape2->setPenColor(created.BoardPenColor);
+    Shape1 = place(new TShape(Panel2), 16, created.BackgroundTop, 132, created.BackgroundHeight);
+    Shape1->setBrushColor(created.BackgroundColor);
+    Shape1->setPenColor(created.BackgroundPenColor);
     Visu = place(new TImage(Panel2), 16, 28, 132, 122);
     Visu->setCenter(true);
     Visu->setTransparent(true);
     Visu->setPicture(resourcePicture(QStringLiteral(":/initial-face.bmp")));
-    Pancarte1 = signLine(Panel2, 29, sign::clBlack);
-    Pancarte2 = signLine(Panel2, 48, sign::clWindowText);
+    Pancarte1 = signLine(Panel2, 29, created.LineColors[0], created.LineTexts[0]);
+    Pancarte2 = signLine(Panel2, 48, created.LineColors[1], created.LineTexts[1]);
     BRaz = place(new TSpeedButton(Panel2), 16, 176, 132, 25);
     BRaz->setCaption(QString::fromUtf8("Remise à Zéro"));
     BRaz->setFlat(true);
     BRaz->setFont(arialBlack());
     BRaz->setFontColor(217);
-    Pancarte3 = signLine(Panel2, 67, sign::clWindowText);
+    Pancarte3 = signLine(Panel2, 67, created.LineColors[2], created.LineTexts[2]);
+    Pancarte3->setVisible(created.ThirdLineShown);
 }
 
 void TForm1::createCommandPanel()
@@ -171,7 +175,7 @@ void TForm1::createCommandPanel()
     Edit1 = lineEdit(Panel1, 133, QStringLiteral("Ecrivez ICI, la ligne 1"));
     Edit2 = lineEdit(Panel1, 160, QStringLiteral("Ecrivez ICI, la ligne 2"));
     Edit3 = lineEdit(Panel1, 187, QStringLiteral("Ecrivez ICI, la ligne 3"));
-    Edit3->setVisible(false);
+    Edit3->setVisible(sign::SignState().ThirdEditShown);
     RadioGroup1 = new TRadioGroup(Panel1, QStringLiteral(" Choix du format de sauvegarde:"),
                                   {QStringLiteral("Gif"), QStringLiteral("Png"), QStringLiteral("Jpg"),
                                    QStringLiteral("Bmp")},

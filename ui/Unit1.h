@@ -2,6 +2,7 @@
 #include "sign/Bitmap.h"
 #include "sign/ImageWriters.h"
 #include "sign/SignLayout.h"
+#include "sign/Snapshot.h"
 #include "ui/TColorDialog.h"
 #include "ui/TEdit.h"
 #include "ui/TImage.h"
@@ -87,9 +88,13 @@ public:
     void BDE1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void BB3Click(QObject* Sender);
 
-    // The whole window rendered off-screen, exactly 705 × 505, as it is painted on the
-    // screen (a save cuts the sign out of it).
-    sign::Bitmap GetFormImage();
+    // The window rendered off-screen as it is painted on the screen: the whole of it,
+    // exactly 705 × 505, or only `area`, whose pixels are then exactly those of the
+    // same rectangle of the whole.
+    sign::Bitmap GetFormImage(const QRect& area = QRect(0, 0, sign::WindowWidth, sign::WindowHeight));
+    // The window's 156 × 179 top-left corner that a save keeps (and puts on the
+    // clipboard), rendered alone; sign::previewFromCrop turns it into the saved picture.
+    sign::Bitmap renderCorner();
 
     // How a face file is read; tests put a recording reader here.
     using FaceReader = std::function<sign::Bitmap(const std::string& fileName)>;
@@ -129,6 +134,8 @@ private:
     void loadFace(const std::string& fileName);
     // From a press at (X, Y) in `Sender`.
     void startWindowMove(QObject* Sender, int X, int Y);
+    // A reset takes back the notice of a failed save.
+    void clearSaveFailure();
 
     Platform& platform_;
     FaceReader readFace_;

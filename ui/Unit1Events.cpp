@@ -1,5 +1,5 @@
 // How events reach the handlers: the binding table, the guard around every handler,
-// the first activation, the window's own surface and its off-screen rendering.
+// the first activation and the window's own surface.
 #include "ui/Unit1.h"
 
 #include "sign/Snapshot.h"
@@ -119,13 +119,4 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
         movingByHand_ = false;
         releaseMouse();
     }
-}
-
-sign::Bitmap TForm1::GetFormImage()
-{
-    QImage image(sign::WindowWidth, sign::WindowHeight, QImage::Format_RGB32);
-    image.setDevicePixelRatio(1.0);
-    image.fill(toQColor(sign::WindowColor));
-    render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return toBitmap(image);
 }

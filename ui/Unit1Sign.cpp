@@ -20,6 +20,7 @@ void TForm1::loadFace(const std::string& fileName)
 
 void TForm1::BRazClick(QObject*)
 {
+    clearSaveFailure();
     Shape2->setHeight(sign::ThreeLineLayout.BoardHeight);
     Shape1->setTop(sign::ThreeLineLayout.BackgroundTop);
     Shape1->setHeight(sign::ThreeLineLayout.BackgroundHeight);

@@ -3,13 +3,21 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace sign;
@@ -67,9 +75,13 @@ protected:
         umask(mask);
         return mask;
     }
+    static std::string createPrefix(const std::string& path)
+    {
+        return "Impossible de créer le fichier \"" + path + "\". ";
+    }
     static std::string createText(const std::string& path, int error)
     {
-        return "Impossible de créer le fichier \"" + path + "\". " + systemErrorText(error);
+        return createPrefix(path) + systemErrorText(error);
     }
     // Saving to `path` fails with the create error that names `named` and `error`.
     void expectCreateError(const std::string& path, const std::string& named, int error) const
@@ -91,25 +103,184 @@ TEST_F(SaveFile, NewFileHoldsTheBytesWithTheUsualPermissions)
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
 }
 
-TEST_F(SaveFile, ReplacesAnEarlierFileAndKeepsItsMode)
+// What the name holds before the save decides what happens: a regular file (or a
+// missing one) takes the picture; anything else stays exactly as it was and the error
+// box says why. Links are followed to what they name.
+TEST_F(SaveFile, TargetsOfEveryKind)
 {
-    write(target, "the earlier picture");
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    saveFile(target, picture);
-    EXPECT_EQ(read(target), picture);
-    EXPECT_EQ(modeOf(target), 0640u);
-    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
+    const bool root = geteuid() == 0;
+    const std::string notRegular = "Le nom ne désigne pas un fichier ordinaire";
+    // A device node of our own where we may make one; the real /dev/null otherwise,
+    // which a user cannot replace even if the save tried.
+    const auto makeDevice = [&](const std::string& path) {
+        ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+    };
+    const auto isDevice = [](const std::string& path) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+    };
+    const auto kind = [](const std::string& path) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+    };
+    const std::string earlier = "the earlier picture";
+    const Bytes earlierBytes(earlier.begin(), earlier.end());
+
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void()> make;
+        std::string reason; // empty: the save succeeds
+        std::function<void()> check;
+    };
+    const std::string elsewhere = (folder / "elsewhere.bmp").string();
+    const std::string device = (folder / "device").string();
+    const Case cases[] = {
+        {"regular file", false,
+         [&] {
+             write(target, earlier);
+             ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+         },
+         "",
+         [&] {
+             EXPECT_EQ(read(target), picture);
+             EXPECT_EQ(modeOf(target), 0640u) << "the permissions of the replaced file";
+         }},
+        {"read-only file", false,
+         [&] {
+             write(target, earlier);
+             ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+         },
+         systemErrorText(EACCES),
+         [&] {
+             EXPECT_EQ(read(target), earlierBytes);
+             EXPECT_EQ(modeOf(target), 0444u);
+         }},
+        {"folder", false,
+         [&] {
+             fs::create_directory(target);
+             write(target + "/inside", "x");
+         },
+         systemErrorText(EISDIR), [&] { EXPECT_TRUE(fs::exists(target + "/inside")); }},
+        {"FIFO", false, [&] { ASSERT_EQ(mkfifo(target.c_str(), 0666), 0); }, notRegular,
+         [&] { EXPECT_EQ(kind(target), mode_t(S_IFIFO)); }},
+        {"device node", true, [&] { makeDevice(target); }, notRegular, [&] { EXPECT_TRUE(isDevice(target)); }},
+        {"socket", false,
+         [&] {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(target.size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, target.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(fd);
+         },
+         notRegular, [&] { EXPECT_EQ(kind(target), mode_t(S_IFSOCK)); }},
+        {"dangling link", false, [&] { fs::create_symlink("elsewhere.bmp", target); }, "",
+         [&] {
+             // Created where the link points, with the usual permissions; the link stays.
+             EXPECT_TRUE(fs::is_symlink(target));
+             EXPECT_EQ(read(elsewhere), picture);
+             EXPECT_EQ(modeOf(elsewhere), 0666 & ~currentUmask());
+         }},
+        {"link to a regular file", false,
+         [&] {
+             write(elsewhere, earlier);
+             fs::create_symlink(elsewhere, target); // absolute this time
+         },
+         "",
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(target));
+             EXPECT_EQ(read(elsewhere), picture);
+         }},
+        {"link to a link to a regular file", false,
+         [&] {
+             write(elsewhere, earlier);
+             fs::create_directory(folder / "sub");
+             fs::create_symlink("../elsewhere.bmp", folder / "sub" / "middle");
+             fs::create_symlink("sub/middle", target);
+         },
+         "", [&] { EXPECT_EQ(read(elsewhere), picture); }},
+        {"link to a device", false,
+         [&] {
+             if (root)
+                 makeDevice(device);
+             fs::create_symlink(root ? device : "/dev/null", target);
+         },
+         notRegular,
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(target));
+             if (root)
+                 EXPECT_TRUE(isDevice(device));
+             else
+                 EXPECT_EQ(kind("/dev/null"), mode_t(S_IFCHR));
+         }},
+        {"link to a folder", false, [&] { fs::create_directory(elsewhere); fs::create_symlink(elsewhere, target); },
+         systemErrorText(EISDIR), [&] { EXPECT_TRUE(fs::is_directory(elsewhere)); }},
+        {"loop of links", false,
+         [&] {
+             fs::create_symlink("elsewhere.bmp", target);
+             fs::create_symlink("Image01.bmp", elsewhere);
+         },
+         systemErrorText(ELOOP), [&] { EXPECT_TRUE(fs::is_symlink(elsewhere)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root) {
+            std::printf("skipped \"%s\": only root makes device nodes\n", c.what);
+            continue;
+        }
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        c.make();
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> before = namesInFolder();
+
+        std::string box;
+        try {
+            saveFile(target, picture);
+        } catch (const EFCreateError& e) {
+            box = withFinalPeriod(e.message());
+        }
+        EXPECT_EQ(box, c.reason.empty() ? "" : withFinalPeriod(createPrefix(target) + c.reason));
+        c.check();
+        // Nothing added beside it (but the file a dangling link names), no temporary left.
+        std::vector<std::string> expected = before;
+        if (c.what == std::string("dangling link"))
+            expected = {"Image01.bmp", "elsewhere.bmp"};
+        EXPECT_EQ(namesInFolder(), expected);
+    }
 }
 
-TEST_F(SaveFile, PictureBehindALinkIsReplacedWhereTheLinkPoints)
+// The bytes go to a file without a name until they are complete, so a crash while
+// writing leaves nothing; a hidden file of our naming that an older crash left beside
+// the picture goes at the next save, and others' files stay.
+TEST_F(SaveFile, NoNamedTemporaryWhileWritingAndStaleOnesGo)
 {
-    const std::string real = (folder / "kept-elsewhere.bmp").string();
-    write(real, "the earlier picture");
-    fs::create_symlink("kept-elsewhere.bmp", target);
-    saveFile(target, picture);
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(read(real), picture);
-    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"Image01.bmp", "kept-elsewhere.bmp"}));
+    write((folder / ".Image01.bmp.k3Zq8a").string(), "left by a crash");
+    write((folder / ".Image01.png.k3Zq8a").string(), "another picture's");
+    write((folder / ".Image01.bmp.mine").string(), "not ours");
+    const int probe = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    const bool unnamed = probe >= 0;
+    if (unnamed)
+        close(probe);
+
+    std::vector<std::string> whileWriting;
+    saveFile(target, picture, [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (whileWriting.empty())
+            whileWriting = namesInFolder();
+        return ::write(fd, data, size);
+    });
+    EXPECT_EQ(read(target), picture);
+    const std::vector<std::string> others{".Image01.bmp.mine", ".Image01.png.k3Zq8a"};
+    if (unnamed)
+        EXPECT_EQ(whileWriting, others);
+    else
+        EXPECT_EQ(whileWriting.size(), 3u) << "a hidden file while writing";
+    std::vector<std::string> after = others;
+    after.push_back("Image01.bmp");
+    EXPECT_EQ(namesInFolder(), after);
 }
 
 TEST_F(SaveFile, ShortWritesAndInterruptionsStillWriteEverything)
@@ -167,27 +338,6 @@ TEST_F(SaveFile, FailedWriteLeavesTheEarlierFileAndNoTemporary)
                                 failures[0].write),
                  EWriteError);
     EXPECT_TRUE(namesInFolder().empty());
-}
-
-TEST_F(SaveFile, ReadOnlyPictureIsNotReplaced)
-{
-    // Checked on the mode bits as well, so this holds when the tests run as root.
-    write(target, "kept");
-    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-    expectCreateError(target, target, EACCES);
-    EXPECT_EQ(read(target), Bytes({'k', 'e', 'p', 't'}));
-    EXPECT_EQ(modeOf(target), 0444u);
-    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
-}
-
-TEST_F(SaveFile, FolderInThePlaceOfThePicture)
-{
-    fs::create_directory(target);
-    write((fs::path(target) / "inside").string(), "x");
-    expectCreateError(target, target, EISDIR);
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_TRUE(fs::exists(fs::path(target) / "inside"));
-    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
 }
 
 TEST_F(SaveFile, FolderThatCannotTakeTheFileNamesTheFullPath)

@@ -1,10 +1,13 @@
 #include "sign/SignLayout.h"
 #include "sign/Snapshot.h"
 #include "sign/TransparentDraw.h"
+#include "tests/support/SnapshotRule.h"
 
 #include <gtest/gtest.h>
 
 using namespace sign;
+using snapshot_rule::cropTopLeft;
+using snapshot_rule::snapshotByRule;
 
 TEST(SignLayout, PresetsLeaveTheBandBetweenBoardAndBackground)
 {

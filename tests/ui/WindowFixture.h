@@ -1,7 +1,7 @@
 #pragma once
 #include "sign/Bitmap.h"
 #include "sign/Color.h"
-#include "ui/FakePlatform.h"
+#include "tests/support/FakePlatform.h"
 #include "ui/Unit1.h"
 
 #include <QTemporaryDir>

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 
@@ -43,7 +44,7 @@ TEST_F(WindowTest, SaveWritesTheSnapshotThenResetsTheSignAndReportsOnce)
     QTest::qWait(50);
 
     const sign::Bitmap before = render();
-    const sign::Bitmap snapshot = sign::snapshotByRule(before);
+    const sign::Bitmap snapshot = snapshot_rule::snapshotByRule(before);
     const QImage screenBefore = onScreen(*form);
     takeReads();
 
@@ -98,7 +99,7 @@ TEST_F(WindowTest, SaveWritesTheSnapshotThenResetsTheSignAndReportsOnce)
     ASSERT_TRUE(platform.clipboard.has_value());
     EXPECT_EQ(platform.clipboard->width, 156);
     EXPECT_EQ(platform.clipboard->height, 179);
-    EXPECT_EQ(*platform.clipboard, sign::cropTopLeft(before, 156, 179));
+    EXPECT_EQ(*platform.clipboard, snapshot_rule::cropTopLeft(before, 156, 179));
 
     // Where the preview was, the window shows again what it showed before the save.
     const QRect statusAndPreview(188, 47, 140, 131);
@@ -156,7 +157,7 @@ TEST_F(WindowTest, EachFormatWritesItsOwnFileBesideTheOthers)
     for (int format = 0; format < 4; ++format) {
         SCOPED_TRACE(FileNames[format]);
         chooseFormat(*form, format);
-        const sign::Bitmap snapshot = sign::snapshotByRule(render());
+        const sign::Bitmap snapshot = snapshot_rule::snapshotByRule(render());
         clickSave(*form);
         ASSERT_TRUE(platform.errorBoxes.empty()) << platform.errorBoxes.front();
         EXPECT_EQ(form->RadioGroup1->ItemIndex(), format);
@@ -200,7 +201,7 @@ TEST_F(WindowTest, EachFormatWritesItsOwnFileBesideTheOthers)
     doubleClick(form->Edit2, QPoint(20, 10));
     QTest::keyClicks(form->Edit2, QStringLiteral("encore"));
     chooseFormat(*form, 1);
-    const sign::Bitmap snapshot = sign::snapshotByRule(render());
+    const sign::Bitmap snapshot = snapshot_rule::snapshotByRule(render());
     clickSave(*form);
     ASSERT_TRUE(platform.errorBoxes.empty()) << platform.errorBoxes.front();
     EXPECT_NE(fileBytes(QStringLiteral("Image01.png")), written[1]);
@@ -247,18 +248,46 @@ TEST_F(WindowTest, WithTheDesktopsClipboardAndBoxTheSaveGoesThroughToo)
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(box.previewShown);
-    EXPECT_EQ(decodeFile(QStringLiteral("Image01.bmp")), sign::snapshotByRule(before));
+    EXPECT_EQ(decodeFile(QStringLiteral("Image01.bmp")), snapshot_rule::snapshotByRule(before));
     EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
-    // The clipboard holds the window's corner for other programs.
-    EXPECT_EQ(toBitmap(QGuiApplication::clipboard()->image()), sign::cropTopLeft(before, 156, 179));
-
-    // A clipboard holding text gives no picture back.
-    QGuiApplication::clipboard()->setText(QStringLiteral("du texte"));
-    try {
-        desktop.clipboardImage();
-        ADD_FAILURE() << "no failure";
-    } catch (const sign::EClipboardException& e) {
-        EXPECT_EQ(e.message(), "Format de Presse-papiers non valide");
-    }
+    // The clipboard holds the window's corner for other programs: as PNG and BMP by
+    // name, and as an image for Qt programs.
+    const sign::Bitmap corner = snapshot_rule::cropTopLeft(before, 156, 179);
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->formats().contains(QStringLiteral("image/png"))) << offered->formats().join(' ').toStdString();
+    EXPECT_TRUE(offered->formats().contains(QStringLiteral("image/bmp")));
+    for (const char* type : {"image/png", "image/bmp"})
+        EXPECT_EQ(toBitmap(QImage::fromData(offered->data(QString::fromLatin1(type)))), corner) << type;
+    EXPECT_EQ(toBitmap(QGuiApplication::clipboard()->image()), corner);
     form.reset();
+}
+
+TEST_F(WindowTest, TheCornerRenderedAloneIsTheCornerOfTheWholeWindow)
+{
+    createAndShow();
+    const auto sameCorner = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const sign::Bitmap whole = render();
+        const sign::Bitmap corner = form->renderCorner();
+        ASSERT_EQ(corner.width, 156);
+        ASSERT_EQ(corner.height, 179);
+        EXPECT_EQ(corner, snapshot_rule::cropTopLeft(whole, 156, 179));
+        // And the saved picture made from it is the rule's.
+        EXPECT_EQ(sign::previewFromCrop(corner), snapshot_rule::snapshotByRule(whole));
+        // Any other part rendered alone is that part of the whole too.
+        const QRect signArea(24, 59, 132, 122);
+        EXPECT_EQ(form->GetFormImage(signArea), region(whole, signArea));
+    };
+    sameCorner("reset");
+    // A two-line face, writing and colours of its own, one of them the window colour.
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(300, 40));
+    doubleClick(form->Edit1, QPoint(20, 10));
+    QTest::keyClicks(form->Edit1, QStringLiteral("Tout le monde dit : oui"));
+    platform.colorDialogAnswers = {Red, sign::WindowColor};
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    sameCorner("composed");
+    // Rendered twice in a row, the same pixels.
+    EXPECT_EQ(form->renderCorner(), form->renderCorner());
 }

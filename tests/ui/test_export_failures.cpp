@@ -3,6 +3,7 @@
 #include "test_export_support.h"
 
 #include "sign/Errors.h"
+#include "sign/ImageWriters.h"
 
 #include <QPointer>
 
@@ -26,55 +27,68 @@ std::string inFolder(const char* name)
 
 } // namespace
 
-TEST_F(WindowTest, AClipboardFailureStopsTheSaveBeforeThePreview)
+TEST_F(WindowTest, AClipboardThatCannotBeSetStopsTheSaveBeforeThePreview)
 {
     const sign::Bitmap earlierContent(3, 3, sign::rgb(1, 2, 3));
-    const std::string heldText = "Impossible d'ouvrir le Presse-papiers : Accès refusé.";
+    createAndShow();
+    platform.colorDialogAnswers = {Red};
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    platform.clipboard = earlierContent;
+    platform.clipboardHeld = true;
+    TImage* const stored = form->Visu2;
+    const sign::Bitmap face = form->Visu->picture();
+    takeReads();
+
+    clickSave(*form);
+
+    EXPECT_EQ(platform.errorBoxes, std::vector<std::string>{"Impossible d'ouvrir le Presse-papiers : Accès refusé."});
+    EXPECT_TRUE(platform.informationBoxes.empty());
+    // No preview, no file, the clipboard, the face and the sign as they were, and the
+    // status saying that the save failed.
+    EXPECT_EQ(form->Visu2, stored);
+    EXPECT_TRUE(previewsOn(*form).empty());
+    EXPECT_TRUE(folderEntries().empty()) << folderEntries().join(' ').toStdString();
+    EXPECT_EQ(platform.clipboard, earlierContent);
+    EXPECT_EQ(form->Visu->picture(), face);
+    EXPECT_EQ(form->Shape2->brushColor(), Red);
+    EXPECT_TRUE(takeReads().empty()) << "the sign was reset";
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Échec de la sauvegarde"));
+
+    // The reset takes the notice back.
+    QTest::mouseClick(form->BRaz, Qt::LeftButton);
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
+}
+
+TEST_F(WindowTest, WhatOtherProgramsDoToTheClipboardAfterwardsNeitherFailsNorChangesTheSave)
+{
     const struct Case {
         const char* name;
         std::function<void(FakePlatform&)> otherProgram;
-        std::string text;
-        bool holdsTheCorner; // the clipboard took the corner before the failure
     } cases[] = {
-        {"held when the corner is put", [](FakePlatform& p) { p.clipboardHeld = true; }, heldText, false},
-        {"held when it is read back",
-         [](FakePlatform& p) { p.onClipboardWrite = [&p] { p.clipboardHeld = true; }; }, heldText, true},
-        {"replaced by something else than a picture",
-         [](FakePlatform& p) { p.onClipboardWrite = [&p] { p.clipboard.reset(); }; },
-         "Format de Presse-papiers non valide.", false},
+        {"takes it and holds it", [](FakePlatform& p) { p.clipboardHeld = true; }},
+        {"empties it", [](FakePlatform& p) { p.clipboard.reset(); }},
+        {"puts a picture of its own", [](FakePlatform& p) { p.clipboard = sign::Bitmap(156, 179, sign::rgb(9, 9, 9)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         createAndShow();
         platform.colorDialogAnswers = {Red};
         QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
-        platform.clipboard = earlierContent;
-        TImage* const stored = form->Visu2;
-        const sign::Bitmap face = form->Visu->picture();
+        chooseFormat(*form, 1);
         const sign::Bitmap before = render();
-        c.otherProgram(platform);
-        takeReads();
+        platform.onClipboardWrite = [&] { c.otherProgram(platform); };
 
         clickSave(*form);
 
-        EXPECT_EQ(platform.errorBoxes, std::vector<std::string>{c.text});
-        EXPECT_TRUE(platform.informationBoxes.empty());
-        // No preview, no file, the face and the sign as they were, the status saying saving.
-        EXPECT_EQ(form->Visu2, stored);
-        EXPECT_TRUE(previewsOn(*form).empty());
-        EXPECT_TRUE(folderEntries().empty()) << folderEntries().join(' ').toStdString();
-        EXPECT_EQ(form->Visu->picture(), face);
-        EXPECT_EQ(form->Shape2->brushColor(), Red);
-        EXPECT_TRUE(takeReads().empty()) << "the sign was reset";
-        EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
-        if (c.holdsTheCorner) {
-            EXPECT_EQ(platform.clipboard, sign::cropTopLeft(before, 156, 179));
-        } else if (platform.clipboard) {
-            EXPECT_EQ(*platform.clipboard, earlierContent);
-        }
+        EXPECT_TRUE(platform.errorBoxes.empty()) << platform.errorBoxes.front();
+        EXPECT_EQ(platform.informationBoxes, std::vector<std::string>{SavedText});
+        EXPECT_EQ(platform.clipboardWrites, 1);
+        EXPECT_EQ(decodeFile(QStringLiteral("Image01.png")), snapshot_rule::snapshotByRule(before));
+        EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
 
         form.reset();
         platform = FakePlatform();
+        QFile::remove(QStringLiteral("Image01.png"));
     }
 }
 
@@ -86,13 +100,20 @@ struct FileFailure {
     std::function<void(TForm1&)> prepare;
     std::function<std::string()> text;
     bool permissionOnly; // root writes regardless
+    std::function<void(TForm1&)> clear; // takes the obstacle away again
 };
 
 const FileFailure fileFailures[] = {
     {"FolderInTheFilesPlace", 1,
      [](TForm1&) { ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Image01.png"))); },
      [] { return "Impossible de créer le fichier \"" + inFolder("Image01.png") + "\". Le nom désigne un dossier."; },
-     false},
+     false, [](TForm1&) { QDir::current().rmdir(QStringLiteral("Image01.png")); }},
+    {"FifoInTheFilesPlace", 1, [](TForm1&) { ASSERT_EQ(mkfifo("Image01.png", 0666), 0); },
+     [] {
+         return "Impossible de créer le fichier \"" + inFolder("Image01.png")
+                + "\". Le nom ne désigne pas un fichier ordinaire.";
+     },
+     false, [](TForm1&) { QFile::remove(QStringLiteral("Image01.png")); }},
     {"ReadOnlyFile", 3,
      [](TForm1&) {
          QFile file(QStringLiteral("Image01.bmp"));
@@ -101,9 +122,11 @@ const FileFailure fileFailures[] = {
          file.close();
          ASSERT_EQ(chmod("Image01.bmp", 0444), 0);
      },
-     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.bmp") + "\". Accès refusé."; }, false},
+     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.bmp") + "\". Accès refusé."; }, false,
+     [](TForm1&) { chmod("Image01.bmp", 0644); }},
     {"FolderThatCannotBeWritten", 0, [](TForm1&) { ASSERT_EQ(chmod(".", 0555), 0); },
-     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.gif") + "\". Accès refusé."; }, true},
+     [] { return "Impossible de créer le fichier \"" + inFolder("Image01.gif") + "\". Accès refusé."; }, true,
+     [](TForm1&) { chmod(".", 0755); }},
     {"DiskThatFillsUp", 2,
      [](TForm1& form) {
          // An earlier save of this format, then a write that stops part-way.
@@ -117,7 +140,8 @@ const FileFailure fileFailures[] = {
              return -1;
          });
      },
-     [] { return std::string("Erreur d'écriture dans le flux."); }, false},
+     [] { return std::string("Erreur d'écriture dans le flux."); }, false,
+     [](TForm1& form) { form.setImageWrite({}); }},
 };
 
 class FileFailureTest : public WindowTest, public ::testing::WithParamInterface<int> {
@@ -152,6 +176,7 @@ TEST_P(FileFailureTest, KeepsThePreviewAndTheSign)
     const sign::Bitmap before = render();
     takeReads();
 
+    const sign::Bitmap face = form->Visu->picture();
     clickSave(*form);
     chmod(".", 0755);
 
@@ -164,14 +189,30 @@ TEST_P(FileFailureTest, KeepsThePreviewAndTheSign)
     ASSERT_NE(form->Visu2, nullptr);
     EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{form->Visu2});
     EXPECT_TRUE(form->Visu2->isVisible());
-    EXPECT_EQ(form->Visu2->picture(), sign::snapshotByRule(before));
-    EXPECT_EQ(region(render(), PreviewRect), sign::snapshotByRule(before));
-    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
-    // The sign was not reset: the corner stands in the face's place.
+    EXPECT_EQ(form->Visu2->picture(), snapshot_rule::snapshotByRule(before));
+    EXPECT_EQ(region(render(), PreviewRect), snapshot_rule::snapshotByRule(before));
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Échec de la sauvegarde"));
+    // The sign was not reset, and it shows its face again, not the corner of the window.
     EXPECT_TRUE(takeReads().empty());
     EXPECT_EQ(form->Shape2->brushColor(), Red);
     EXPECT_TRUE(form->Pancarte3->isHidden());
-    EXPECT_EQ(form->Visu->picture(), sign::cropTopLeft(before, 156, 179));
+    EXPECT_EQ(form->Visu->picture(), face);
+    const sign::Bitmap after = render();
+    const QRect sign(24, 59, 132, 122);
+    EXPECT_EQ(region(after, sign), region(before, sign));
+
+    // With the obstacle gone, saving again writes exactly the sign as it was composed.
+    c.clear(*form);
+    platform.errorBoxes.clear();
+    clickSave(*form);
+    EXPECT_TRUE(platform.errorBoxes.empty()) << platform.errorBoxes.front();
+    EXPECT_EQ(platform.informationBoxes, std::vector<std::string>{SavedText});
+    // The very bytes that the sign as composed gives in that format.
+    const std::vector<std::uint8_t> expected =
+        sign::encode(sign::ExportFormat(c.format), snapshot_rule::snapshotByRule(before));
+    EXPECT_EQ(fileBytes(QString::fromLatin1(FileNames[c.format])),
+              QByteArray(reinterpret_cast<const char*>(expected.data()), qsizetype(expected.size())));
+    EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, FileFailureTest, ::testing::Range(0, int(std::size(fileFailures))),
@@ -186,6 +227,7 @@ TEST_F(WindowTest, AMissingResetFaceAfterACompleteFileKeepsThePreview)
     removeFace(20);
     chooseFormat(*form, 1);
     const sign::Bitmap before = render();
+    const sign::Bitmap face = form->Visu->picture();
 
     clickSave(*form);
 
@@ -193,13 +235,15 @@ TEST_F(WindowTest, AMissingResetFaceAfterACompleteFileKeepsThePreview)
               std::vector<std::string>{"Impossible d'ouvrir le fichier \"" + inFolder("Faces/20.bmp")
                                        + "\". Le fichier spécifié est introuvable."});
     EXPECT_TRUE(platform.informationBoxes.empty());
-    EXPECT_EQ(decodeFile(QStringLiteral("Image01.png")), sign::snapshotByRule(before));
+    EXPECT_EQ(decodeFile(QStringLiteral("Image01.png")), snapshot_rule::snapshotByRule(before));
     ASSERT_NE(form->Visu2, nullptr);
     EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{form->Visu2});
+    // The file is whole, so the label says it was saved.
     EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
-    // The reset went as far as the face: layout and colours are reset, the corner stays.
+    // The reset went as far as the face: layout and colours are reset, and the face the
+    // sign had comes back in place of the corner.
     expectResetSign(*form);
-    EXPECT_EQ(form->Visu->picture(), sign::cropTopLeft(before, 156, 179));
+    EXPECT_EQ(form->Visu->picture(), face);
 }
 
 TEST_F(WindowTest, AFailedSavesPreviewShowsAgainAfterALaterSave)
@@ -209,7 +253,7 @@ TEST_F(WindowTest, AFailedSavesPreviewShowsAgainAfterALaterSave)
     QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
     ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Image01.png")));
     chooseFormat(*form, 1);
-    const sign::Bitmap first = sign::snapshotByRule(render());
+    const sign::Bitmap first = snapshot_rule::snapshotByRule(render());
     clickSave(*form);
     ASSERT_EQ(platform.errorBoxes.size(), 1u);
     const QPointer<TImage> older = form->Visu2;
@@ -219,7 +263,7 @@ TEST_F(WindowTest, AFailedSavesPreviewShowsAgainAfterALaterSave)
     QTest::mouseClick(form->BRaz, Qt::LeftButton);
     QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
     chooseFormat(*form, 0);
-    const sign::Bitmap second = sign::snapshotByRule(render());
+    const sign::Bitmap second = snapshot_rule::snapshotByRule(render());
     ASSERT_NE(first, second);
     sign::Bitmap shownAtBox;
     platform.onInformationBox = [&](const std::string&) { shownAtBox = region(render(), PreviewRect); };

@@ -5,11 +5,13 @@
 #include "WindowFixture.h"
 
 #include "sign/Snapshot.h"
+#include "tests/support/SnapshotRule.h"
 #include "ui/BitmapConvert.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRadioButton>
 #include <QString>
@@ -46,8 +48,11 @@ inline sign::Bitmap decodeFile(const QString& name)
     return toBitmap(image);
 }
 
+// A regular file's bytes; nothing for anything else (a FIFO would block the read).
 inline QByteArray fileBytes(const QString& name)
 {
+    if (!QFileInfo(name).isFile())
+        return {};
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

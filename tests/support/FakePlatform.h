@@ -32,7 +32,8 @@ public:
     // Custom colours the user "defines" in the dialog; written back only on OK.
     std::optional<std::array<sign::TColor, 16>> customColorsOnOk;
 
-    // The clipboard: its picture (none at first), and whether another program holds it.
+    // The clipboard: its picture (none at first), and whether another program holds it
+    // so that it cannot be set.
     std::optional<sign::Bitmap> clipboard;
     bool clipboardHeld = false;
     // Called after a picture was put on the clipboard: another program may take the
@@ -47,7 +48,6 @@ public:
     std::optional<sign::TColor> runColorDialog(sign::TColor initial,
                                                std::array<sign::TColor, 16>& customColors) override;
     void setClipboardImage(const sign::Bitmap& picture) override;
-    sign::Bitmap clipboardImage() override;
     void openTarget(const std::string& target) override;
     bool startWindowMove(QWidget& window) override;
 };

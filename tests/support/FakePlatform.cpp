@@ -1,4 +1,4 @@
-#include "ui/FakePlatform.h"
+#include "tests/support/FakePlatform.h"
 
 #include "sign/Errors.h"
 
@@ -39,15 +39,6 @@ void FakePlatform::setClipboardImage(const sign::Bitmap& picture)
     clipboard = picture;
     if (onClipboardWrite)
         onClipboardWrite();
-}
-
-sign::Bitmap FakePlatform::clipboardImage()
-{
-    if (clipboardHeld)
-        throw sign::clipboardOpenError(sign::systemErrorText(EACCES));
-    if (!clipboard)
-        throw sign::EClipboardException(sign::InvalidClipboardFormatText);
-    return *clipboard;
 }
 
 void FakePlatform::openTarget(const std::string& target)
