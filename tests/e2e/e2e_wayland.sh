@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The program as a native Wayland client (QT_QPA_PLATFORM=wayland, Qt's wayland plugin)
 # under weston: start, a save, and the clipboard as other programs read it (wl-paste).
+# Everything is done with the keyboard (see below).
 #
 # Weston's headless backend has no seat: no pointer, no keyboard and no clipboard, so
 # nothing could be pressed and nothing pasted. Weston runs instead with its X11 backend
-# inside the private Xvfb, which gives it a seat; xdotool's pointer and keys reach the
-# program through weston, and screenshots of Xvfb show what weston composed.
+# inside the private Xvfb, which gives it a seat; xdotool's keys reach the program through
+# weston, and screenshots of Xvfb show what weston composed.
 source "$(dirname "$0")/e2e-common.sh"
 e2e_begin wayland
 for tool in weston wl-paste; do
@@ -44,13 +45,6 @@ window_shot() {
     import -window root -crop "705x505+$WX+$WY" +repage "$E2E_TMP/$1.png" || e2e_fail "no screenshot"
     echo "$E2E_TMP/$1.png"
 }
-# Weston gives the pointer to a surface on motion: the pointer rests there before the click.
-click() {
-    xdotool mousemove $((WX + $1)) $((WY + $2))
-    sleep 0.2
-    xdotool click 1
-}
-
 (cd "$WORK" && exec env QT_QPA_PLATFORM=wayland "$E2E_APP") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
 WX=0 WY=0
@@ -59,20 +53,15 @@ start=$(window_shot start)
 [ "$(e2e_pixel "$start" 400 12)" = "$WINDOW_COLOUR" ] || e2e_fail "title bar is $(e2e_pixel "$start" 400 12)"
 [ "$(e2e_pixel "$start" 26 75)" = "255,255,255" ] || e2e_fail "board is $(e2e_pixel "$start" 26 75), not white"
 
-# A face, "Png", and the save.
-# A press that reaches the window before weston has settled its focus is pressed again
-# (picking the same face twice changes nothing).
-picked() {
-    click 222 455
-    sleep 0.3
-    e2e_face_shows "$(window_shot picked)" "$WORK/Faces/22.bmp"
-}
-e2e_wait 20 picked || e2e_fail "the sign does not show face 22 after the press"
-click 521 203
-xdotool mousemove $((WX + 596)) $((WY + 228))
-sleep 0.3
+# A face, "Png", and the save, from the keyboard: weston's X11 backend follows xdotool's
+# pointer only now and then, and a click it places wrong lands on its launcher.
+# Edit1 has the focus; Tab Tab Tab reaches the format choice at "Gif", Down chooses
+# "Png", Tab reaches the face sheet with its frame on face 20, and Enter picks face 22.
+e2e_key Tab Tab Tab Down Tab Right Right Return
+picked() { e2e_face_shows "$(window_shot picked)" "$WORK/Faces/22.bmp"; }
+e2e_wait 50 picked || e2e_fail "the sign does not show face 22 after Enter on the sheet"
 before=$(window_shot before)
-xdotool click 1
+e2e_key ctrl+s
 e2e_wait 50 test -s "$WORK/Image01.png" || e2e_fail "no Image01.png after the save"
 [ "$(identify -format '%wx%h' "$WORK/Image01.png")" = 132x122 ] \
     || e2e_fail "Image01.png is $(identify -format '%wx%h' "$WORK/Image01.png")"
