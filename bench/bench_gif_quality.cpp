@@ -10,6 +10,7 @@
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
 #include "QuantiserPictures.h"
+#include "WriterPictures.h"
 
 #include <libimagequant.h>
 
@@ -29,19 +30,7 @@ namespace {
 using sign::Bitmap;
 using sign::Pixel;
 using Clock = std::chrono::steady_clock;
-
-double psnr(const Bitmap& a, const Bitmap& b)
-{
-    double sum = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        const int dr = sign::red(a.pixels[i]) - sign::red(b.pixels[i]);
-        const int dg = sign::green(a.pixels[i]) - sign::green(b.pixels[i]);
-        const int db = sign::blue(a.pixels[i]) - sign::blue(b.pixels[i]);
-        sum += dr * dr + dg * dg + db * db;
-    }
-    const double mse = sum / (3.0 * double(a.pixels.size()));
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
+using writer_pictures::psnr;
 
 Bitmap rebuild(int width, int height, const std::vector<Pixel>& palette, const std::vector<std::uint8_t>& indices)
 {

@@ -2,6 +2,8 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 
+#include "FileFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -372,24 +374,7 @@ TEST(BmpReader, ReadsWhatTheBmpWriterWrites)
 
 namespace {
 
-class BmpFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("vesk-bmp-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string write(const std::string& name, const Bytes& bytes)
-    {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path.string();
-    }
-
-    fs::path dir;
-};
+using BmpFileTest = FileFolderTest;
 
 } // namespace
 

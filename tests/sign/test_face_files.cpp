@@ -5,6 +5,8 @@
 #include "sign/ImageWriters.h"
 #include "sign/TransparentDraw.h"
 
+#include "FileFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -124,25 +126,7 @@ Bitmap shown(const Bitmap& picture)
     return area;
 }
 
-class FaceFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("vesk-faces-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string write(const std::string& name, const Bytes& bytes)
-    {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path.string();
-    }
-
-    fs::path dir;
-};
+using FaceFileTest = FileFolderTest;
 
 // What a read of `path` ends in: the failure's kind and text, or "read".
 std::string outcome(const std::string& path)

@@ -41,7 +41,8 @@ void WindowTest::showWindow()
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QTRY_VERIFY2_WITH_TIMEOUT(form->activated(), "no first activation", 5000);
+    // QtTest's own waiting macros report to QtTest, which GoogleTest does not hear.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->activated(); }, 5000)) << "no first activation";
 }
 
 std::vector<std::string> WindowTest::takeReads()
@@ -54,6 +55,16 @@ std::vector<std::string> WindowTest::takeReads()
 void WindowTest::removeFace(int number)
 {
     ASSERT_TRUE(QFile::remove(QString::fromStdString(sign::faceFileName(number)).replace("//", "/")));
+}
+
+sign::Bitmap firstLine(TForm1& form)
+{
+    const sign::Bitmap image = form.GetFormImage();
+    sign::Bitmap line(125, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 125; ++x)
+            line.at(x, y) = image.at(28 + x, 60 + y) | 0xFF000000u;
+    return line;
 }
 
 bool WindowTest::contains(const sign::Bitmap& image, int left, int top, int width, int height, sign::Pixel colour)

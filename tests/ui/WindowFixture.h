@@ -63,6 +63,8 @@ sign::Bitmap composedPanel(const SignLook& look);
 std::vector<std::string> signMismatches(const sign::Bitmap& window, const sign::Bitmap& panel,
                                         sign::TColor writing);
 
+// The sign's first line as the window shows it (panel (20, 29), 125 × 13), opaque.
+sign::Bitmap firstLine(TForm1& form);
 // A face file of the committed sample set, read as the program reads it.
 sign::Bitmap sampleFace(int number);
 // The picture the window is built with.

@@ -56,17 +56,6 @@ TEST_F(WindowTest, APasteIsCutAtTwentyThreeCharacters)
 
 namespace {
 
-// The first line's rectangle in the window image (panel (20, 29), 125 × 13).
-sign::Bitmap firstLine(TForm1& form)
-{
-    const sign::Bitmap image = form.GetFormImage();
-    sign::Bitmap line(125, 13);
-    for (int y = 0; y < 13; ++y)
-        for (int x = 0; x < 125; ++x)
-            line.at(x, y) = image.at(28 + x, 60 + y) | 0xFF000000u;
-    return line;
-}
-
 std::vector<int> inkColumns(const sign::Bitmap& line)
 {
     std::vector<int> columns;

@@ -9,8 +9,10 @@
 #include "ui/TPanel.h"
 #include "ui/TSpeedButton.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QProcess>
 #include <QRawFont>
 
 #include <algorithm>
@@ -87,6 +89,21 @@ TEST(WindowFonts, HoldEveryCharacterTheWindowCanShow)
 
 TEST(WindowFonts, NoFontOfTheMachineIsListed)
 {
+    // What the program lists from its start until a text first needs a font of the
+    // machine. In a process where an earlier test already wrote such a text, the check
+    // runs in a fresh process of this test program.
+    if (qEnvironmentVariableIsEmpty("VESK_FRESH_FONT_LIST")) {
+        QProcess fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VESK_FRESH_FONT_LIST"), QStringLiteral("1"));
+        fresh.setProcessEnvironment(environment);
+        fresh.setProcessChannelMode(QProcess::MergedChannels);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=WindowFonts.NoFontOfTheMachineIsListed")});
+        ASSERT_TRUE(fresh.waitForFinished(60000));
+        EXPECT_EQ(fresh.exitCode(), 0) << fresh.readAll().toStdString();
+        return;
+    }
     // The program's font configuration names no font folder: until a text needs one of
     // them, the machine's fonts (this one has Liberation and DejaVu, the originals of
     // ours) are neither read nor offered. Qt adds its three generic names, and they too

@@ -1,6 +1,7 @@
 // The window from the keyboard alone: the shortcuts, the tab order, the face sheet's
 // frame with its arrows and Enter, the buttons' own keys and the keyboard move.
 #include "WindowFixture.h"
+#include "BoundedRun.h"
 
 #include "app/Shell.h"
 #include "sign/Errors.h"
@@ -146,22 +147,9 @@ TEST_F(WindowTest, AShortcutsFailureReachesTheErrorBoxAsAClicksDoes)
 TEST_F(WindowTest, CtrlQEndsTheRunWithZero)
 {
     FakePlatform fake;
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(0);
-    });
-    guard.start(10000);
-    const int code = runProgram(*static_cast<QApplication*>(QCoreApplication::instance()), fake, [&](Platform& p) {
-        auto made = createMainForm(p);
-        TForm1* shown = made.get();
-        QTimer::singleShot(50, shown, [shown] { press(*shown, Qt::Key_Q, Qt::ControlModifier); });
-        return made;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_FALSE(timedOut) << "Ctrl+Q did not end the run";
+    const BoundedRun run = runBounded(fake, [](TForm1& shown) { press(shown, Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(run.code, 0);
+    EXPECT_FALSE(run.timedOut) << "Ctrl+Q did not end the run";
     EXPECT_TRUE(fake.errorBoxes.empty());
 }
 

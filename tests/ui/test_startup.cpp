@@ -1,5 +1,6 @@
 // Start-up, the first activation and the run's end.
 #include "WindowFixture.h"
+#include "BoundedRun.h"
 
 #include "app/Shell.h"
 #include "sign/Errors.h"
@@ -88,29 +89,14 @@ TEST_F(WindowTest, CloseRequestAndCloseButtonEndTheRunWithZero)
 {
     for (bool byButton : {false, true}) {
         FakePlatform fake;
-        TForm1* shown = nullptr;
-        // Bounded, so that a fault cannot hang the tests.
-        bool timedOut = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::exit(0);
+        const BoundedRun run = runBounded(fake, [byButton](TForm1& shown) {
+            if (byButton)
+                QTest::mouseClick(shown.BB3, Qt::LeftButton);
+            else
+                shown.close();
         });
-        guard.start(10000);
-        const int code = runProgram(application(), fake, [&](Platform& p) {
-            auto made = createMainForm(p);
-            shown = made.get();
-            QTimer::singleShot(50, shown, [shown, byButton] {
-                if (byButton)
-                    QTest::mouseClick(shown->BB3, Qt::LeftButton);
-                else
-                    shown->close();
-            });
-            return made;
-        });
-        EXPECT_EQ(code, 0);
-        EXPECT_FALSE(timedOut) << (byButton ? "BB3" : "close request") << " did not end the run";
+        EXPECT_EQ(run.code, 0);
+        EXPECT_FALSE(run.timedOut) << (byButton ? "BB3" : "close request") << " did not end the run";
         EXPECT_TRUE(fake.errorBoxes.empty());
     }
 }

@@ -15,17 +15,6 @@
 
 namespace {
 
-// The first line's rectangle in the window image (panel (20, 29), 125 × 13).
-sign::Bitmap firstLine(TForm1& form)
-{
-    const sign::Bitmap image = form.GetFormImage();
-    sign::Bitmap line(125, 13);
-    for (int y = 0; y < 13; ++y)
-        for (int x = 0; x < 125; ++x)
-            line.at(x, y) = image.at(28 + x, 60 + y) | 0xFF000000u;
-    return line;
-}
-
 sign::Bitmap lineShowing(TForm1& form, const QString& text)
 {
     form.Edit1->setText(text);
@@ -120,10 +109,12 @@ TEST_F(WindowTest, TheEditBoxesShowThemToo)
         SCOPED_TRACE(w.what);
         const QString text = QString::fromUtf8(w.text);
         EXPECT_NE(boxShowing(text), boxShowing(boxesLike(text)));
-        for (const QString& character : characters(text))
-            if (!character.trimmed().isEmpty())
+        for (const QString& character : characters(text)) {
+            if (!character.trimmed().isEmpty()) {
                 EXPECT_NE(boxShowing(character), boxShowing(boxesLike(character)))
                     << "U+" << std::hex << character.toUcs4().front() << " shows as the empty box";
+            }
+        }
     }
     const QImage emoji = boxShowing(QString::fromUtf8("😀"));
     int yellow = 0;
@@ -218,10 +209,10 @@ TEST_F(WindowTest, LatinDrawsAsBeforeOnceTheMachinesFontsCameIn)
     };
     const sign::Bitmap before = lineShowing(*form, latin);
     const std::vector<sign::Pixel> boxBefore = editBox();
-    const QStringList familiesBefore = QFontDatabase::families();
-
-    lineShowing(*form, QString::fromUtf8("Привет 日本 😀"));
-    ASSERT_GT(QFontDatabase::families().size(), familiesBefore.size()) << "no font of the machine came in";
+    // The machine's fonts come in here (or came in with an earlier test of the process).
+    const QString others = QString::fromUtf8("Привет 日本 😀");
+    ASSERT_NE(lineShowing(*form, others).pixels, lineShowing(*form, boxesLike(others)).pixels)
+        << "no font of the machine came in";
 
     EXPECT_EQ(lineShowing(*form, latin).pixels, before.pixels);
     EXPECT_EQ(editBox(), boxBefore);
