@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     const Target& base = targets.back();
     for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
         const Target& t = targets[i];
-        std::printf("%s / %s: start-up ratio %.3f (target <= 1.5), peak memory ratio %.3f (target <= 1.2)\n",
+        std::printf("%s / %s: start-up ratio %.3f (target <= 1.35), peak memory ratio %.3f (target <= 1.25)\n",
                     t.program.substr(t.program.rfind('/') + 1).c_str(),
                     base.program.substr(base.program.rfind('/') + 1).c_str(), median(t.millis) / median(base.millis),
                     double(medianL(t.peakKiB)) / double(medianL(base.peakKiB)));
