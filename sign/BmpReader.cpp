@@ -5,6 +5,7 @@
 // a hostile file gets a clear error and never a crash or a huge allocation.
 #include "sign/BmpReader.h"
 
+#include "sign/Descriptor.h"
 #include "sign/Errors.h"
 #include "sign/TransparentDraw.h"
 
@@ -403,16 +404,6 @@ Pixel decodeRle(const Header& h, const Palette& palette, std::span<const std::ui
     return bottomLeft;
 }
 
-// A file descriptor closed on every way out.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // The bytes of a regular file, never more than `limits` allows, read without ever
 // waiting on anything but the disk: the name is first looked at without opening what
 // it names (O_PATH), so that a FIFO is never waited on and a device never opened; only
@@ -420,11 +411,11 @@ struct FileDescriptor {
 // taken once: a file that grows meanwhile is read up to that size.
 std::vector<std::uint8_t> readRegularFile(const std::string& path, const BmpLimits& limits)
 {
-    const FileDescriptor named{::open(path.c_str(), O_PATH | O_CLOEXEC)};
-    if (named.fd < 0)
+    const Descriptor named(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (!named.valid())
         throw openError(path, errno);
     struct stat status {};
-    if (::fstat(named.fd, &status) != 0)
+    if (::fstat(named.get(), &status) != 0)
         throw openError(path, errno);
     if (S_ISDIR(status.st_mode))
         throw openError(path, EISDIR);
@@ -435,15 +426,15 @@ std::vector<std::uint8_t> readRegularFile(const std::string& path, const BmpLimi
 
     // Through /proc the file that was looked at is opened, even if the name has been
     // given to something else meanwhile; without /proc, by its name again, checked again.
-    const std::string self = "/proc/self/fd/" + std::to_string(named.fd);
+    const std::string self = "/proc/self/fd/" + std::to_string(named.get());
     constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    FileDescriptor file{::open(self.c_str(), ReadFlags)};
-    if (file.fd < 0 && (errno == ENOENT || errno == ENOTDIR))
-        file.fd = ::open(path.c_str(), ReadFlags);
-    if (file.fd < 0)
+    Descriptor file(::open(self.c_str(), ReadFlags));
+    if (!file.valid() && (errno == ENOENT || errno == ENOTDIR))
+        file = Descriptor(::open(path.c_str(), ReadFlags));
+    if (!file.valid())
         throw openError(path, errno);
     struct stat opened {};
-    if (::fstat(file.fd, &opened) != 0)
+    if (::fstat(file.get(), &opened) != 0)
         throw openError(path, errno);
     if (!S_ISREG(opened.st_mode) || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino)
         throw openError(path, NotRegularFileText);
@@ -451,7 +442,7 @@ std::vector<std::uint8_t> readRegularFile(const std::string& path, const BmpLimi
     std::vector<std::uint8_t> bytes(std::size_t(status.st_size));
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

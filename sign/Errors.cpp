@@ -85,8 +85,12 @@ EInvalidGraphic formatSizeError(const char* format, long long width, long long h
 
 EFCreateError createError(const std::string& name, int errorNumber)
 {
-    return EFCreateError("Impossible de créer le fichier \"" + fullPath(name) + "\". "
-                         + systemErrorText(errorNumber));
+    return createError(name, systemErrorText(errorNumber));
+}
+
+EFCreateError createError(const std::string& name, const std::string& reason)
+{
+    return EFCreateError("Impossible de créer le fichier \"" + fullPath(name) + "\". " + reason);
 }
 
 EClipboardException clipboardOpenError(const std::string& reason)

@@ -51,6 +51,7 @@ EInvalidGraphic invalidSizeError(long long width, long long height);
 EInvalidGraphic formatSizeError(const char* format, long long width, long long height);
 // "Impossible de créer le fichier "<full path>". <reason>"
 EFCreateError createError(const std::string& name, int errorNumber);
+EFCreateError createError(const std::string& name, const std::string& reason);
 // "Impossible d'ouvrir le Presse-papiers : <reason>"
 EClipboardException clipboardOpenError(const std::string& reason);
 

@@ -1,3 +1,4 @@
+#include "sign/Descriptor.h"
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 
@@ -27,41 +28,6 @@ constexpr int TemporaryNameAttempts = 100;
 // As many links as the system itself follows in one name.
 constexpr int LinkHops = 40;
 constexpr std::size_t TemporarySuffixLength = 6;
-
-const char* const NotRegularFileText = "Le nom ne désigne pas un fichier ordinaire";
-
-// An open descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    ~Descriptor() { reset(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 std::string folderOf(const std::string& path)
 {
@@ -143,7 +109,7 @@ void checkTarget(const Place& place, const std::string& path)
     if (S_ISDIR(place.target.st_mode))
         throw createError(path, EISDIR);
     if (!S_ISREG(place.target.st_mode))
-        throw EFCreateError("Impossible de créer le fichier \"" + fullPath(path) + "\". " + NotRegularFileText);
+        throw createError(path, NotRegularFileText);
     if (faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0)
         throw createError(path, errno);
     if ((place.target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
