@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
-#include <tuple>
 
 namespace sign {
 
@@ -168,10 +167,8 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
     // thousand of them, which places the entries nearly as well at a fraction of the
     // cost; one last pass over all then sets each entry to the mean of its own.
     constexpr std::size_t Spread = 4096;
-    // Each sample's entry in the last pass (at first its run of the cut), and by how much
-    // the entries must move before another could be nearer: most samples keep their
-    // entry and need no search.
-    std::vector<float> margin(samples.size(), -1);
+    // Each sample's entry in the last pass (at first its run of the cut) is the guess
+    // for the next: most samples keep their entry, and then no search is needed.
     auto passes = [&](std::size_t stride, int most) {
         double lastError = INFINITY;
         for (int pass = 0; pass < most; ++pass) {
@@ -182,12 +179,7 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
             double totalError = 0;
             for (std::size_t i = 0; i < samples.size(); i += stride) {
                 const Sample& s = samples[i];
-                if (margin[i] <= 0) {
-                    if (most > 1)
-                        std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
-                    else
-                        entry[i] = search.nearest(s.colour, entry[i]); // no later pass needs the margin
-                }
+                entry[i] = search.nearest(s.colour, entry[i]);
                 const std::size_t k = std::size_t(entry[i]);
                 auto& sum = sums[k];
                 for (int c = 0; c < 3; ++c)
@@ -203,7 +195,7 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
             if (lastError - totalError < Worthwhile * totalError)
                 return;
             lastError = totalError;
-            std::vector<float> moved(palette.size());
+            float farthestSq = 0; // the largest move, squared
             bool refilled = false;
             for (std::size_t k = 0; k < palette.size(); ++k) {
                 Colour next = palette[k];
@@ -213,16 +205,11 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
                     next = samples[worst].colour;
                     refilled = true;
                 }
-                moved[k] = std::sqrt(distanceSq(next, palette[k]));
+                farthestSq = std::max(farthestSq, distanceSq(next, palette[k]));
                 palette[k] = next;
             }
-            const float farthest = *std::max_element(moved.begin(), moved.end());
-            if (farthest <= Settled)
+            if (farthestSq <= Settled * Settled)
                 return;
-            // A sample's entry came nearer by at most its move, any other by at most the
-            // largest move (a hair more, for rounding).
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                margin[i] -= moved[std::size_t(entry[i])] + farthest + 1e-3f;
         }
     };
     const std::size_t stride = std::max<std::size_t>(1, samples.size() / Spread);
