@@ -45,7 +45,11 @@ std::vector<Pixel> ownColours(const Bitmap& picture, int limit)
 struct Sample {
     Colour colour;
     float weight;
+    std::uint32_t box; // see boxKey
 };
+
+// The box of 4 × 4 × 4 levels that holds a colour, as 18 bits.
+std::uint32_t boxKey(Pixel p) { return ((p >> 6) & 0x3F000) | ((p >> 4) & 0xFC0) | ((p >> 2) & 0x3F); }
 
 // The picture's colours gathered in boxes of 4 × 4 × 4 levels, each box as the mean of
 // its pixels: at most 2^18 samples whatever the picture's size, so that choosing the
@@ -60,7 +64,7 @@ std::vector<Sample> boxSamples(const Bitmap& picture)
     std::vector<std::int32_t> boxOf(std::size_t(1) << 18, -1);
     std::vector<Box> boxes;
     for (const Pixel p : picture.pixels) {
-        const std::uint32_t key = ((p >> 6) & 0x3F000) | ((p >> 4) & 0xFC0) | ((p >> 2) & 0x3F);
+        const std::uint32_t key = boxKey(p);
         if (boxOf[key] < 0) {
             boxOf[key] = std::int32_t(boxes.size());
             boxes.push_back({key, 0, 0, 0, 0});
@@ -77,7 +81,7 @@ std::vector<Sample> boxSamples(const Bitmap& picture)
         const float n = float(box.count);
         samples.push_back({{float((box.key >> 12) << 2) + float(box.r) / n, float(((box.key >> 6) & 0x3F) << 2) + float(box.g) / n,
                             float((box.key & 0x3F) << 2) + float(box.b) / n},
-                           n});
+                           n, box.key});
     }
     return samples;
 }
@@ -158,9 +162,12 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std:
 // mean of its pixels, which lowers the squared error at every pass. The passes stop
 // when one gains less than half a percent, or no entry moves by half a level. An entry
 // left without pixels takes the colour that is served worst, so no slot goes to waste.
-std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int> entry)
+// `entry` ends with each sample's entry in the last pass.
+std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int>& entry)
 {
-    constexpr int MaxPasses = 8;
+    // Only noise-like pictures take this many: after five passes each further one
+    // gains about 0.01 dB there, for a twentieth of the time.
+    constexpr int MaxPasses = 5;
     constexpr double Worthwhile = 0.005;
     constexpr float Settled = 0.5f;
     // With very many samples (noise), the passes look at an even spread of a few
@@ -240,9 +247,10 @@ void checkPalette(const Bitmap& picture, std::size_t size)
                                     + " entries (1 to 256 are possible)");
 }
 
-} // namespace
-
-std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+// The palette, and for each box of 4 × 4 × 4 levels that holds some of the picture's
+// colours the entry its colours went to in the last k-means pass (-1 elsewhere): a
+// guess that spares the remapping most of its searches.
+std::vector<Pixel> choosePalette(const Bitmap& picture, int maxColours, std::vector<std::int16_t>* guesses)
 {
     if (maxColours < 1 || maxColours > MaxGifColours)
         throw std::invalid_argument("adaptivePalette: " + std::to_string(maxColours)
@@ -257,14 +265,19 @@ std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
     std::vector<Sample> samples = boxSamples(picture);
     std::vector<int> entry;
     std::vector<Colour> first = medianCut(samples, maxColours, entry);
-    const std::vector<Colour> refined = refine(std::move(first), samples, std::move(entry));
+    const std::vector<Colour> refined = refine(std::move(first), samples, entry);
+    if (guesses) {
+        guesses->assign(std::size_t(1) << 18, -1);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            (*guesses)[samples[i].box] = std::int16_t(entry[i]);
+    }
     std::vector<Pixel> palette;
     for (const Colour& c : refined)
         palette.push_back(rgb(int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))));
     return palette;
 }
 
-std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+std::vector<std::uint8_t> remap(const Bitmap& picture, const std::vector<Pixel>& palette, const std::vector<std::int16_t>* guesses)
 {
     checkPalette(picture, palette.size());
     // How the error travels. Plain Floyd–Steinberg passes all of it on, so it piles up
@@ -306,7 +319,11 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
         cachedColour[slot + 1] = cachedColour[slot];
         cachedEntry[slot + 1] = cachedEntry[slot];
         cachedColour[slot] = key;
-        cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, previous));
+        // The entry that the colour's box went to while the palette was chosen is
+        // often the nearest, else near it; the left neighbour's otherwise.
+        const int chosen = guesses ? (*guesses)[boxKey(key)] : -1;
+        const int guess = chosen >= 0 ? chosen : previous;
+        cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, guess));
         return previous = cachedEntry[slot];
     };
     std::vector<std::uint8_t> indices(picture.pixels.size());
@@ -368,13 +385,26 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     return indices;
 }
 
+} // namespace
+
+std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+{
+    return choosePalette(picture, maxColours, nullptr);
+}
+
+std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+{
+    return remap(picture, palette, nullptr);
+}
+
 IndexedPicture quantize(const Bitmap& picture)
 {
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    out.palette = adaptivePalette(picture, MaxGifColours);
-    out.indices = ditherToPalette(picture, out.palette);
+    std::vector<std::int16_t> guesses;
+    out.palette = choosePalette(picture, MaxGifColours, &guesses);
+    out.indices = remap(picture, out.palette, guesses.empty() ? nullptr : &guesses);
     return out;
 }
 

@@ -107,6 +107,8 @@ TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
         const IndexedPicture q = quantize(picture);
         EXPECT_EQ(q.palette.size(), 256u) << "every entry of the table in use";
         EXPECT_GT(psnr(picture, rebuild(picture, q.palette, q.indices)), floors.at(name));
+        // What the palette's choice tells the remapping only spares it searches.
+        EXPECT_EQ(q.indices, ditherToPalette(picture, q.palette));
     }
 }
 
