@@ -11,12 +11,15 @@ NearestColour::NearestColour(const std::vector<Colour>& palette)
     for (std::size_t i = 0; i < palette.size(); ++i)
         nodes_[i] = {palette[i], int(i)};
     build(0, nodes_.size());
-    // An entry's nearest neighbour is the runner-up when the entry itself is sought.
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        Best best{INFINITY, -1, INFINITY};
-        search<true>(0, nodes_.size(), palette[i], best);
-        clearSq_[i] = best.runnerUp;
-    }
+    // Each entry against every other: at most 32 640 pairs, no dearer than a search
+    // per entry.
+    std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        for (std::size_t j = i + 1; j < palette.size(); ++j) {
+            const float d = distanceSq(palette[i], palette[j]);
+            clearSq_[i] = std::min(clearSq_[i], d);
+            clearSq_[j] = std::min(clearSq_[j], d);
+        }
 }
 
 void NearestColour::build(std::size_t begin, std::size_t end)
@@ -45,7 +48,7 @@ void NearestColour::build(std::size_t begin, std::size_t end)
 
 int NearestColour::nearest(const Colour& colour, int guess) const
 {
-    Best best{INFINITY, -1, INFINITY};
+    Best best{INFINITY, -1};
     if (guess >= 0) {
         best.distance = distanceSq(colours_[std::size_t(guess)], colour);
         best.index = guess;
@@ -53,7 +56,7 @@ int NearestColour::nearest(const Colour& colour, int guess) const
         if (4 * best.distance < clearSq_[std::size_t(guess)])
             return guess;
     }
-    search<false>(0, nodes_.size(), colour, best);
+    search(0, nodes_.size(), colour, best);
     return best.index;
 }
 
@@ -61,7 +64,6 @@ int NearestColour::nearest(const Colour& colour, int guess) const
 // before it lie on one side of that plane, it and all after it on the other. The near
 // side is searched first, the far side only if the plane is within reach; a range of a
 // few entries is compared one by one.
-template <bool WithRunnerUp>
 void NearestColour::search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const
 {
     while (end - begin > Bucket) {
@@ -69,10 +71,10 @@ void NearestColour::search(std::size_t begin, std::size_t end, const Colour& col
         const Plane& plane = planes_[middle];
         const float across = colour[std::size_t(plane.axis)] - plane.at;
         if (across < 0)
-            search<WithRunnerUp>(begin, middle, colour, best);
+            search(begin, middle, colour, best);
         else
-            search<WithRunnerUp>(middle, end, colour, best);
-        if (across * across > (WithRunnerUp ? best.runnerUp : best.distance))
+            search(middle, end, colour, best);
+        if (across * across > best.distance)
             return;
         if (across < 0)
             begin = middle;
@@ -83,11 +85,8 @@ void NearestColour::search(std::size_t begin, std::size_t end, const Colour& col
         const Node& node = nodes_[i];
         const float d = distanceSq(node.colour, colour);
         if (d < best.distance || (d == best.distance && node.index < best.index)) {
-            best.runnerUp = best.distance;
             best.distance = d;
             best.index = node.index;
-        } else if (WithRunnerUp && d < best.runnerUp) {
-            best.runnerUp = d;
         }
     }
 }

@@ -41,7 +41,6 @@ private:
     struct Best {
         float distance; // squared, to the best entry so far
         int index;
-        float runnerUp; // squared, to the second best so far (when asked for)
     };
     // Ranges of a few entries are compared one by one: cheaper than splitting further.
     static constexpr std::size_t Bucket = 8;
@@ -52,8 +51,6 @@ private:
     std::vector<Colour> colours_;
 
     void build(std::size_t begin, std::size_t end);
-    // With the runner-up kept, the search looks wider: only the palette's own build needs it.
-    template <bool WithRunnerUp>
     void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const;
 };
 
