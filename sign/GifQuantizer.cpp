@@ -45,7 +45,6 @@ std::vector<Pixel> ownColours(const Bitmap& picture, int limit)
 struct Sample {
     Colour colour;
     float weight;
-    std::uint32_t box; // see boxKey
 };
 
 // The box of 4 × 4 × 4 levels that holds a colour, as 18 bits.
@@ -81,7 +80,7 @@ std::vector<Sample> boxSamples(const Bitmap& picture)
         const float n = float(box.count);
         samples.push_back({{float((box.key >> 12) << 2) + float(box.r) / n, float(((box.key >> 6) & 0x3F) << 2) + float(box.g) / n,
                             float((box.key & 0x3F) << 2) + float(box.b) / n},
-                           n, box.key});
+                           n});
     }
     return samples;
 }
@@ -268,8 +267,11 @@ std::vector<Pixel> choosePalette(const Bitmap& picture, int maxColours, std::vec
     const std::vector<Colour> refined = refine(std::move(first), samples, entry);
     if (guesses) {
         guesses->assign(std::size_t(1) << 18, -1);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            (*guesses)[samples[i].box] = std::int16_t(entry[i]);
+        // A sample, the mean of its box's colours, lies in that box.
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const Colour& c = samples[i].colour;
+            (*guesses)[boxKey(rgb(int(c[0]), int(c[1]), int(c[2])))] = std::int16_t(entry[i]);
+        }
     }
     std::vector<Pixel> palette;
     for (const Colour& c : refined)
