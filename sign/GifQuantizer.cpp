@@ -164,9 +164,9 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std:
 // `entry` ends with each sample's entry in the last pass.
 std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int>& entry)
 {
-    // Only noise-like pictures take this many: after five passes each further one
-    // gains about 0.01 dB there, for a twentieth of the time.
-    constexpr int MaxPasses = 5;
+    // Most pictures settle sooner; on noise each pass beyond the fourth gains only
+    // 0.01 to 0.02 dB, for a twentieth of the time.
+    constexpr int MaxPasses = 4;
     constexpr double Worthwhile = 0.005;
     constexpr float Settled = 0.5f;
     // With very many samples (noise), the passes look at an even spread of a few
