@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
-#include <tuple>
 
 namespace sign {
 
@@ -48,6 +47,9 @@ struct Sample {
     float weight;
 };
 
+// The box of 4 × 4 × 4 levels that holds a colour, as 18 bits.
+std::uint32_t boxKey(Pixel p) { return ((p >> 6) & 0x3F000) | ((p >> 4) & 0xFC0) | ((p >> 2) & 0x3F); }
+
 // The picture's colours gathered in boxes of 4 × 4 × 4 levels, each box as the mean of
 // its pixels: at most 2^18 samples whatever the picture's size, so that choosing the
 // palette costs little more for a photo than for a gradient, and fine enough that no
@@ -61,7 +63,7 @@ std::vector<Sample> boxSamples(const Bitmap& picture)
     std::vector<std::int32_t> boxOf(std::size_t(1) << 18, -1);
     std::vector<Box> boxes;
     for (const Pixel p : picture.pixels) {
-        const std::uint32_t key = ((p >> 6) & 0x3F000) | ((p >> 4) & 0xFC0) | ((p >> 2) & 0x3F);
+        const std::uint32_t key = boxKey(p);
         if (boxOf[key] < 0) {
             boxOf[key] = std::int32_t(boxes.size());
             boxes.push_back({key, 0, 0, 0, 0});
@@ -159,19 +161,20 @@ std::vector<Colour> medianCut(std::vector<Sample>& samples, int maxColours, std:
 // mean of its pixels, which lowers the squared error at every pass. The passes stop
 // when one gains less than half a percent, or no entry moves by half a level. An entry
 // left without pixels takes the colour that is served worst, so no slot goes to waste.
-std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int> entry)
+// `entry` ends with each sample's entry in the last pass.
+std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int>& entry)
 {
-    constexpr int MaxPasses = 8;
+    // Most pictures settle sooner; on noise each pass beyond the fourth gains only
+    // 0.01 to 0.02 dB, for a twentieth of the time.
+    constexpr int MaxPasses = 4;
     constexpr double Worthwhile = 0.005;
     constexpr float Settled = 0.5f;
     // With very many samples (noise), the passes look at an even spread of a few
     // thousand of them, which places the entries nearly as well at a fraction of the
     // cost; one last pass over all then sets each entry to the mean of its own.
     constexpr std::size_t Spread = 4096;
-    // Each sample's entry in the last pass (at first its run of the cut), and by how much
-    // the entries must move before another could be nearer: most samples keep their
-    // entry and need no search.
-    std::vector<float> margin(samples.size(), -1);
+    // Each sample's entry in the last pass (at first its run of the cut) is the guess
+    // for the next: most samples keep their entry, and then no search is needed.
     auto passes = [&](std::size_t stride, int most) {
         double lastError = INFINITY;
         for (int pass = 0; pass < most; ++pass) {
@@ -182,12 +185,7 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
             double totalError = 0;
             for (std::size_t i = 0; i < samples.size(); i += stride) {
                 const Sample& s = samples[i];
-                if (margin[i] <= 0) {
-                    if (most > 1)
-                        std::tie(entry[i], margin[i]) = search.nearestWithMargin(s.colour, entry[i]);
-                    else
-                        entry[i] = search.nearest(s.colour, entry[i]); // no later pass needs the margin
-                }
+                entry[i] = search.nearest(s.colour, entry[i]);
                 const std::size_t k = std::size_t(entry[i]);
                 auto& sum = sums[k];
                 for (int c = 0; c < 3; ++c)
@@ -203,7 +201,7 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
             if (lastError - totalError < Worthwhile * totalError)
                 return;
             lastError = totalError;
-            std::vector<float> moved(palette.size());
+            float farthestSq = 0; // the largest move, squared
             bool refilled = false;
             for (std::size_t k = 0; k < palette.size(); ++k) {
                 Colour next = palette[k];
@@ -213,16 +211,11 @@ std::vector<Colour> refine(std::vector<Colour> palette, const std::vector<Sample
                     next = samples[worst].colour;
                     refilled = true;
                 }
-                moved[k] = std::sqrt(distanceSq(next, palette[k]));
+                farthestSq = std::max(farthestSq, distanceSq(next, palette[k]));
                 palette[k] = next;
             }
-            const float farthest = *std::max_element(moved.begin(), moved.end());
-            if (farthest <= Settled)
+            if (farthestSq <= Settled * Settled)
                 return;
-            // A sample's entry came nearer by at most its move, any other by at most the
-            // largest move (a hair more, for rounding).
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                margin[i] -= moved[std::size_t(entry[i])] + farthest + 1e-3f;
         }
     };
     const std::size_t stride = std::max<std::size_t>(1, samples.size() / Spread);
@@ -253,9 +246,10 @@ void checkPalette(const Bitmap& picture, std::size_t size)
                                     + " entries (1 to 256 are possible)");
 }
 
-} // namespace
-
-std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+// The palette, and for each box of 4 × 4 × 4 levels that holds some of the picture's
+// colours the entry its colours went to in the last k-means pass (-1 elsewhere): a
+// guess that spares the remapping most of its searches.
+std::vector<Pixel> choosePalette(const Bitmap& picture, int maxColours, std::vector<std::int16_t>* guesses)
 {
     if (maxColours < 1 || maxColours > MaxGifColours)
         throw std::invalid_argument("adaptivePalette: " + std::to_string(maxColours)
@@ -270,14 +264,22 @@ std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
     std::vector<Sample> samples = boxSamples(picture);
     std::vector<int> entry;
     std::vector<Colour> first = medianCut(samples, maxColours, entry);
-    const std::vector<Colour> refined = refine(std::move(first), samples, std::move(entry));
+    const std::vector<Colour> refined = refine(std::move(first), samples, entry);
+    if (guesses) {
+        guesses->assign(std::size_t(1) << 18, -1);
+        // A sample, the mean of its box's colours, lies in that box.
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const Colour& c = samples[i].colour;
+            (*guesses)[boxKey(rgb(int(c[0]), int(c[1]), int(c[2])))] = std::int16_t(entry[i]);
+        }
+    }
     std::vector<Pixel> palette;
     for (const Colour& c : refined)
         palette.push_back(rgb(int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))));
     return palette;
 }
 
-std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+std::vector<std::uint8_t> remap(const Bitmap& picture, const std::vector<Pixel>& palette, const std::vector<std::int16_t>* guesses)
 {
     checkPalette(picture, palette.size());
     // How the error travels. Plain Floyd–Steinberg passes all of it on, so it piles up
@@ -319,7 +321,11 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
         cachedColour[slot + 1] = cachedColour[slot];
         cachedEntry[slot + 1] = cachedEntry[slot];
         cachedColour[slot] = key;
-        cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, previous));
+        // The entry that the colour's box went to while the palette was chosen is
+        // often the nearest, else near it; the left neighbour's otherwise.
+        const int chosen = guesses ? (*guesses)[boxKey(key)] : -1;
+        const int guess = chosen >= 0 ? chosen : previous;
+        cachedEntry[slot] = std::uint8_t(search.nearest({float(key >> 16), float((key >> 8) & 0xFF), float(key & 0xFF)}, guess));
         return previous = cachedEntry[slot];
     };
     std::vector<std::uint8_t> indices(picture.pixels.size());
@@ -381,13 +387,26 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     return indices;
 }
 
+} // namespace
+
+std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
+{
+    return choosePalette(picture, maxColours, nullptr);
+}
+
+std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
+{
+    return remap(picture, palette, nullptr);
+}
+
 IndexedPicture quantize(const Bitmap& picture)
 {
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    out.palette = adaptivePalette(picture, MaxGifColours);
-    out.indices = ditherToPalette(picture, out.palette);
+    std::vector<std::int16_t> guesses;
+    out.palette = choosePalette(picture, MaxGifColours, &guesses);
+    out.indices = remap(picture, out.palette, guesses.empty() ? nullptr : &guesses);
     return out;
 }
 

@@ -11,12 +11,15 @@ NearestColour::NearestColour(const std::vector<Colour>& palette)
     for (std::size_t i = 0; i < palette.size(); ++i)
         nodes_[i] = {palette[i], int(i)};
     build(0, nodes_.size());
-    // An entry's nearest neighbour is the runner-up when the entry itself is sought.
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        Best best{INFINITY, -1, INFINITY, 0};
-        search(0, nodes_.size(), palette[i], best, true);
-        clearSq_[i] = best.runnerUp;
-    }
+    // Each entry against every other: at most 32 640 pairs, no dearer than a search
+    // per entry.
+    std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        for (std::size_t j = i + 1; j < palette.size(); ++j) {
+            const float d = distanceSq(palette[i], palette[j]);
+            clearSq_[i] = std::min(clearSq_[i], d);
+            clearSq_[j] = std::min(clearSq_[j], d);
+        }
 }
 
 void NearestColour::build(std::size_t begin, std::size_t end)
@@ -43,61 +46,49 @@ void NearestColour::build(std::size_t begin, std::size_t end)
     build(middle, end);
 }
 
-NearestColour::Best NearestColour::find(const Colour& colour, int guess, bool withMargin) const
+int NearestColour::nearest(const Colour& colour, int guess) const
 {
-    Best best{INFINITY, -1, INFINITY, 0};
+    Best best{INFINITY, -1};
     if (guess >= 0) {
         best.distance = distanceSq(colours_[std::size_t(guess)], colour);
         best.index = guess;
-        if (4 * best.distance < clearSq_[std::size_t(guess)]) {
-            // Every other entry lies at least clear - d from the colour.
-            best.margin = std::sqrt(clearSq_[std::size_t(guess)]) - 2 * std::sqrt(best.distance);
-            return best;
-        }
+        // Every other entry lies at least clear - d from the colour.
+        if (4 * best.distance < clearSq_[std::size_t(guess)])
+            return guess;
     }
-    search(0, nodes_.size(), colour, best, withMargin);
-    if (withMargin)
-        best.margin = std::sqrt(best.runnerUp) - std::sqrt(best.distance);
-    return best;
-}
-
-void NearestColour::consider(const Node& node, const Colour& colour, Best& best) const
-{
-    const float d = distanceSq(node.colour, colour);
-    if (node.index == best.index) {
-        // the guess, already counted
-    } else if (d < best.distance || (d == best.distance && node.index < best.index)) {
-        best.runnerUp = best.distance;
-        best.distance = d;
-        best.index = node.index;
-    } else if (d < best.runnerUp) {
-        best.runnerUp = d;
-    }
+    search(0, nodes_.size(), colour, best);
+    return best.index;
 }
 
 // The entries of [begin, end) are split at the middle one's value on its axis: all
-// before it lie on one side of that plane, it and all after it on the other.
-void NearestColour::search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const
+// before it lie on one side of that plane, it and all after it on the other. The near
+// side is searched first, the far side only if the plane is within reach; a range of a
+// few entries is compared one by one.
+void NearestColour::search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const
 {
-    if (end - begin <= Bucket) {
-        for (std::size_t i = begin; i < end; ++i)
-            consider(nodes_[i], colour, best);
-        return;
+    while (end - begin > Bucket) {
+        const std::size_t middle = (begin + end) / 2;
+        const Plane& plane = planes_[middle];
+        const float across = colour[std::size_t(plane.axis)] - plane.at;
+        if (across < 0)
+            search(begin, middle, colour, best);
+        else
+            search(middle, end, colour, best);
+        if (across * across > best.distance)
+            return;
+        if (across < 0)
+            begin = middle;
+        else
+            end = middle;
     }
-    const std::size_t middle = (begin + end) / 2;
-    const Plane& plane = planes_[middle];
-    const float across = colour[std::size_t(plane.axis)] - plane.at;
-    // The near side first; the far side only if the plane is within reach.
-    if (across < 0)
-        search(begin, middle, colour, best, withMargin);
-    else
-        search(middle, end, colour, best, withMargin);
-    if (across * across > (withMargin ? best.runnerUp : best.distance))
-        return;
-    if (across < 0)
-        search(middle, end, colour, best, withMargin);
-    else
-        search(begin, middle, colour, best, withMargin);
+    for (std::size_t i = begin; i < end; ++i) {
+        const Node& node = nodes_[i];
+        const float d = distanceSq(node.colour, colour);
+        if (d < best.distance || (d == best.distance && node.index < best.index)) {
+            best.distance = d;
+            best.index = node.index;
+        }
+    }
 }
 
 } // namespace sign

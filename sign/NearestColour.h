@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 namespace sign {
@@ -28,16 +27,7 @@ public:
     // A guess (an entry thought near, or -1) gives the search a bound from the start,
     // and is the answer outright when the colour lies nearer to it than half way to
     // its nearest neighbour.
-    int nearest(const Colour& colour, int guess = -1) const { return find(colour, guess, false).index; }
-
-    // The nearest entry, and how much nearer it is than every other entry (a lower
-    // bound, in levels): until the entries have moved by that much in all, it stays
-    // the nearest.
-    std::pair<int, float> nearestWithMargin(const Colour& colour, int guess) const
-    {
-        const Best best = find(colour, guess, true);
-        return {best.index, best.margin};
-    }
+    int nearest(const Colour& colour, int guess = -1) const;
 
 private:
     struct Node {
@@ -51,8 +41,6 @@ private:
     struct Best {
         float distance; // squared, to the best entry so far
         int index;
-        float runnerUp; // squared, to the second best so far (when asked for)
-        float margin;
     };
     // Ranges of a few entries are compared one by one: cheaper than splitting further.
     static constexpr std::size_t Bucket = 8;
@@ -63,9 +51,7 @@ private:
     std::vector<Colour> colours_;
 
     void build(std::size_t begin, std::size_t end);
-    Best find(const Colour& colour, int guess, bool withMargin) const;
-    void consider(const Node& node, const Colour& colour, Best& best) const;
-    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best, bool withMargin) const;
+    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const;
 };
 
 } // namespace sign

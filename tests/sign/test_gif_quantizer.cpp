@@ -107,6 +107,8 @@ TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
         const IndexedPicture q = quantize(picture);
         EXPECT_EQ(q.palette.size(), 256u) << "every entry of the table in use";
         EXPECT_GT(psnr(picture, rebuild(picture, q.palette, q.indices)), floors.at(name));
+        // What the palette's choice tells the remapping only spares it searches.
+        EXPECT_EQ(q.indices, ditherToPalette(picture, q.palette));
     }
 }
 
@@ -241,11 +243,10 @@ TEST(GifQuantizer, DiffusionSmoothsGradientsAndLeavesFlatAreasAndEdgesClean)
     EXPECT_EQ(stray, 0);
 }
 
-TEST(NearestColour, AgreesWithAFullSearchAndBoundsItsMargin)
+TEST(NearestColour, AgreesWithAFullSearch)
 {
     // Palettes spread over the cube and packed into a corner of it (where distances tie
-    // often), some with repeated entries; guesses right, wrong and absent. The margin
-    // must never exceed how much farther the second nearest entry really lies.
+    // often), some with repeated entries; guesses right, wrong and absent.
     using Colour = NearestColour::Colour;
     Noise n{11u};
     for (const int spread : {127, 10})
@@ -266,15 +267,6 @@ TEST(NearestColour, AgreesWithAFullSearchAndBoundsItsMargin)
                 const int want = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
                 const int guess = q % 3 == 0 ? -1 : (q % 3 == 1 ? want : int(std::size_t(q) % size));
                 ASSERT_EQ(search.nearest(colour, guess), want) << "query " << q << ", guess " << guess;
-                const auto [found, margin] = search.nearestWithMargin(colour, guess);
-                ASSERT_EQ(found, want);
-                float second = INFINITY;
-                for (std::size_t i = 0; i < size; ++i)
-                    if (int(i) != want)
-                        second = std::min(second, distances[i]);
-                if (size > 1) {
-                    ASSERT_LE(margin, std::sqrt(second) - std::sqrt(distances[std::size_t(want)]) + 1e-3f) << "query " << q;
-                }
             }
         }
 }
