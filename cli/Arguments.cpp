@@ -110,16 +110,12 @@ Arguments parseArguments(const std::vector<std::string>& args)
     sign.output = values["-o"];
     if (sign.output.empty())
         throw Failure("-o attend un nom de fichier (ou « - » pour la sortie standard)");
-    if (given("--format")) {
-        sign.format = parseFormat(values["--format"]);
-    } else if (sign.output == "-") {
+    std::optional<sign::ExportFormat> chosen;
+    if (given("--format"))
+        chosen = parseFormat(values["--format"]);
+    else if (sign.output == "-")
         throw Failure("avec -o - il faut --format : gif, png, jpg ou bmp");
-    } else if (const auto format = formatFromExtension(sign.output)) {
-        sign.format = *format;
-    } else {
-        throw Failure("l'extension de « " + sign.output
-                      + " » ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
-    }
+    sign.format = outputFormat(chosen, sign.output);
     return out;
 }
 

@@ -79,14 +79,7 @@ SignRequest rowRequest(const std::array<std::string, ColumnCount>& fields,
         throw Failure("il manque le fichier à écrire (colonne output)");
     if (request.output == "-")
         throw Failure("un lot n'écrit pas sur la sortie standard : donnez un nom de fichier");
-    if (format) {
-        request.format = *format;
-    } else if (const auto byName = formatFromExtension(request.output)) {
-        request.format = *byName;
-    } else {
-        throw Failure("l'extension de « " + request.output
-                      + " » ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
-    }
+    request.format = outputFormat(format, request.output);
     return request;
 }
 

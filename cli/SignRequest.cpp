@@ -97,6 +97,15 @@ std::optional<sign::ExportFormat> formatFromExtension(std::string_view path)
     }
 }
 
+sign::ExportFormat outputFormat(std::optional<sign::ExportFormat> chosen, const std::string& output)
+{
+    if (chosen)
+        return *chosen;
+    if (const auto byName = formatFromExtension(output))
+        return *byName;
+    throw Failure("l'extension de « " + output + " » ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
+}
+
 QString parseLine(std::string_view text, int number)
 {
     const std::string name = "la ligne " + std::to_string(number);

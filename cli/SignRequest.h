@@ -48,6 +48,9 @@ sign::TColor parseColour(std::string_view text, const char* what);
 sign::ExportFormat parseFormat(std::string_view name);
 // The format a file name's extension names, nullopt when it names none.
 std::optional<sign::ExportFormat> formatFromExtension(std::string_view path);
+// The format a sign is written in: the one chosen, or else the one its output file's
+// extension names; a failure when there is neither.
+sign::ExportFormat outputFormat(std::optional<sign::ExportFormat> chosen, const std::string& output);
 // A line as the window's edit box would hold it: UTF-8, at most 23 characters, on one
 // line. `number` (1–3) names it in the message.
 QString parseLine(std::string_view text, int number);
