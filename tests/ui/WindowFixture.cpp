@@ -67,6 +67,18 @@ sign::Bitmap firstLine(TForm1& form)
     return line;
 }
 
+std::vector<int> inkColumns(const sign::Bitmap& line)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < line.width; ++x)
+        for (int y = 0; y < line.height; ++y)
+            if (line.at(x, y) == sign::rgb(0, 0, 0)) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
+
 bool WindowTest::contains(const sign::Bitmap& image, int left, int top, int width, int height, sign::Pixel colour)
 {
     for (int y = top; y < top + height; ++y)

@@ -65,6 +65,8 @@ std::vector<std::string> signMismatches(const sign::Bitmap& window, const sign::
 
 // The sign's first line as the window shows it (panel (20, 29), 125 × 13), opaque.
 sign::Bitmap firstLine(TForm1& form);
+// The columns of a line that hold black writing, left to right.
+std::vector<int> inkColumns(const sign::Bitmap& line);
 // A face file of the committed sample set, read as the program reads it.
 sign::Bitmap sampleFace(int number);
 // The picture the window is built with.

@@ -56,18 +56,6 @@ TEST_F(WindowTest, APasteIsCutAtTwentyThreeCharacters)
 
 namespace {
 
-std::vector<int> inkColumns(const sign::Bitmap& line)
-{
-    std::vector<int> columns;
-    for (int x = 0; x < line.width; ++x)
-        for (int y = 0; y < line.height; ++y)
-            if (line.at(x, y) == sign::rgb(0, 0, 0)) {
-                columns.push_back(x);
-                break;
-            }
-    return columns;
-}
-
 int inkRows(const sign::Bitmap& a, const sign::Bitmap& b, int& row)
 {
     int rows = 0;

@@ -237,16 +237,6 @@ TEST_F(WindowTest, TabsGoToTheTabStopsThenTheLineIsCentred)
     form->Pancarte1->hide();
     const sign::Bitmap leftAligned = firstLine(*form);
 
-    const auto inkColumns = [](const sign::Bitmap& b) {
-        std::vector<int> columns;
-        for (int x = 0; x < b.width; ++x)
-            for (int y = 0; y < b.height; ++y)
-                if (b.at(x, y) == sign::rgb(0, 0, 0)) {
-                    columns.push_back(x);
-                    break;
-                }
-        return columns;
-    };
     const std::vector<int> centred = inkColumns(line);
     std::vector<int> expanded = inkColumns(leftAligned);
     ASSERT_FALSE(centred.empty());
