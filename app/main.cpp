@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopScale.h"
 #include "app/Shell.h"
+#include "render/Fonts.h"
 #include "ui/Look.h"
 #include "ui/Platform.h"
 #include "ui/QtPlatform.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv, stdout))
         return *answered;
-    installFontConfiguration();
+    render::installFontConfiguration();
     // Qt sees the program's name alone. It keeps both for the whole run.
     static char programName[] = "vesk-mivalys2";
     static int qtArgc = 1;

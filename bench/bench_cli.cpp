@@ -1,12 +1,11 @@
 // The command-line sign maker's cost beyond its start-up: a batch of 100 signs in PNG
-// (window off-screen, faces read from disk, files written and flushed), reported as
-// signs per second of CPU; the composition alone; and the in-process part of the
-// start-up (the window built and reset). The target is 100 signs well under one second
+// (faces read from disk, signs rendered, files written and flushed), reported as signs
+// per second of CPU; the composition alone; the start-up is bench_cli_process.sh's. The target is 100 signs well under one second
 // of CPU. bench_cli_process.sh measures the real command from outside.
 #include "cli/SignMaker.h"
-#include "ui/Look.h"
+#include "render/Fonts.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -68,25 +67,16 @@ void BM_ComposeOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
-void BM_MakerStartUp(benchmark::State& state)
-{
-    for (auto _ : state) {
-        cli::SignMaker maker(VESK_SOURCE_DIR "/Faces");
-        benchmark::DoNotOptimize(&maker);
-    }
-}
-BENCHMARK(BM_MakerStartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // As the command starts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    installFontConfiguration();
+    render::installFontConfiguration();
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    installLook(app);
+    QGuiApplication app(qtArgc, argv);
+    render::registerOwnFonts();
     benchmark::Initialize(&argc, argv);
     // The signs land in a folder of their own.
     QTemporaryDir folder;

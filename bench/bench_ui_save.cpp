@@ -3,6 +3,7 @@
 // draw the preview, as the save makes it), and the whole click for each format, file
 // written and flushed, sign reset from Faces/20.bmp. Targets at the median: the click
 // within one frame (16 ms) of wall time, the snapshot under 2 ms of CPU time.
+#include "render/Fonts.h"
 #include "sign/Snapshot.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/Look.h"
@@ -48,7 +49,7 @@ bool openWindow(Window& w)
     w.form = std::make_unique<TForm1>(w.platform);
     w.form->show();
     w.form->activateWindow();
-    return QTest::qWaitForWindowActive(w.form.get()) && w.form->activated();
+    return QTest::qWaitForWindowActive(w.form.get()) && !w.form->Edit3->isHidden();
 }
 
 void BM_SnapshotPath(benchmark::State& state)
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
 {
     // Measured without a display, as the window tests run.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    installFontConfiguration();
+    render::installFontConfiguration();
     QApplication app(argc, argv);
     installLook(app);
     benchmark::Initialize(&argc, argv);

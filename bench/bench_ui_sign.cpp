@@ -1,6 +1,7 @@
 // The window's reaction time: a face pick (hit test, layout, face file read from disk,
 // repaint) and keystrokes reaching the sign (change handler, line caption, repaint).
 // Each should stay well under one frame (16 ms). Runs on the offscreen platform.
+#include "render/Fonts.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/Look.h"
 #include "ui/Unit1.h"
@@ -22,7 +23,7 @@ struct Window {
         form.activateWindow();
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("the window was never shown");
-        QTRY_VERIFY(form.activated());
+        QTRY_VERIFY(!form.Edit3->isHidden());
         QCoreApplication::processEvents();
     }
 };
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    installFontConfiguration();
+    render::installFontConfiguration();
     QApplication app(argc, argv);
     installLook(app);
     // The sample faces are read from the working folder, as the program reads them.

@@ -181,7 +181,7 @@ std::vector<BatchRow> parseBatch(std::string_view text, const std::optional<sign
     return rows;
 }
 
-int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat>& format, SignMaker& maker,
+int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat>& format, const SignMaker& maker,
              std::FILE* err)
 {
     std::ifstream file(fileName, std::ios::binary);

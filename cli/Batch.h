@@ -29,7 +29,7 @@ std::vector<BatchRow> parseBatch(std::string_view text, const std::optional<sign
 // `err` with the file's name and the row's line, a progress line for long batches and
 // a summary at the end. Returns the exit code: 0 all made, 1 the file cannot be used,
 // 2 some rows failed.
-int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat>& format, SignMaker& maker,
+int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat>& format, const SignMaker& maker,
              std::FILE* err);
 
 } // namespace cli

@@ -1,45 +1,36 @@
 #pragma once
-#include "cli/CliPlatform.h"
 #include "cli/SignRequest.h"
 #include "sign/Bitmap.h"
+#include "sign/SignState.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-class TForm1;
-
 namespace cli {
 
-// The sign as the window's save cuts it out of the window: its 156 × 179 top-left
-// corner drawn transparent over a white 132 × 122 picture.
-sign::Bitmap composeSign(TForm1& form);
+// The sign the window saves for a request: the sign after a reset, a press on the
+// request's face and its lines and colours typed and chosen.
+sign::SignState signState(const SignRequest& request, sign::Bitmap face);
 
-// Makes signs with the window itself, built off-screen and never shown: its face
-// sheet picks the face and layout, its edit boxes set the lines and its colour buttons
-// the colours, so that the pixels are those the window saves. One window serves any
-// number of signs, each starting from the window's reset. Needs a QApplication, with
-// the program's look installed.
+// Makes signs with the window's own renderer and face reader, without a window: each
+// sign reads its face file afresh, as a press on the sheet does. Needs the Qt
+// application object and the program's fonts registered (render/Fonts.h).
 class SignMaker {
 public:
     // `facesDir`: the folder of the face files (01.bmp … 27.bmp); empty, the window's
     // own "Faces/" of the working folder.
-    explicit SignMaker(const std::string& facesDir);
-    ~SignMaker();
+    explicit SignMaker(std::string facesDir);
 
     // The sign's 132 × 122 picture. Failure or sign::Exception (a face file that cannot
     // be read) with the reason.
-    sign::Bitmap compose(const SignRequest& request);
+    sign::Bitmap compose(const SignRequest& request) const;
     // The sign written where the request says, in its format: a file replaced only by
     // a complete one, or the bytes on standard output.
-    void make(const SignRequest& request);
+    void make(const SignRequest& request) const;
 
 private:
-    void throwWindowErrors();
-
-    CliPlatform platform_;
-    std::unique_ptr<TForm1> form_;
+    std::string facesDir_;
 };
 
 // The encoded bytes on standard output; EWriteError when they cannot all be written.

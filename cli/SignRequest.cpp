@@ -44,18 +44,16 @@ int parseFace(std::string_view text)
     // At most two digits, with or without the leading zero, as the face files are named.
     if (allDigits(text) && text.size() <= 2) {
         const int number = std::stoi(std::string(text));
-        for (const sign::FaceEntry& entry : sign::FaceTable)
-            if (entry.number == number)
-                return number;
+        if (sign::findFace(number))
+            return number;
     }
     throw Failure("le visage " + quoted(text) + " n'existe pas : les visages vont de 01 à 16 et de 20 à 27");
 }
 
 int linesShown(int face)
 {
-    for (const sign::FaceEntry& entry : sign::FaceTable)
-        if (entry.number == face)
-            return entry.layout.ThirdLineShown ? 3 : 2;
+    if (const sign::FaceEntry* entry = sign::findFace(face))
+        return entry->layout.ThirdLineShown ? 3 : 2;
     throw Failure("le visage " + std::to_string(face) + " n'existe pas");
 }
 

@@ -1,10 +1,11 @@
-// vesk-mivalys2-sign: the window's signs from the command line, without a display.
+// vesk-mivalys2-sign: the window's signs from the command line, without a display or a
+// window: the window's renderer alone.
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
 #include "cli/SignMaker.h"
-#include "ui/Look.h"
+#include "render/Fonts.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <exception>
@@ -50,13 +51,13 @@ int main(int argc, char** argv)
     // Never a window on a screen: Qt's offscreen platform, whatever the environment
     // names, and none of the command's arguments reach Qt (no -platform among them).
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    installFontConfiguration();
+    render::installFontConfiguration();
     qInstallMessageHandler(qtMessage);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    installLook(app);
-    cli::SignMaker maker(arguments.facesDir);
+    const QGuiApplication app(qtArgc, qtArgv);
+    render::registerOwnFonts();
+    const cli::SignMaker maker(arguments.facesDir);
 
     if (arguments.mode == cli::Arguments::Mode::Batch)
         return cli::runBatch(arguments.batchFile, arguments.batchFormat, maker, stderr);

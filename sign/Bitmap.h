@@ -44,6 +44,11 @@ struct Bitmap {
     bool operator==(const Bitmap&) const = default;
 };
 
+// A rectangle of pixels: its left and top, and its size.
+struct Rect {
+    int left, top, width, height;
+};
+
 // EInvalidGraphic ("Image de bitmap non valide") unless picture.valid().
 void requireValid(const Bitmap& picture);
 

@@ -31,6 +31,10 @@ inline constexpr int blue(Pixel p) { return int(p & 0xFF); }
 // The system colours are fixed by the program so that the window looks the same everywhere.
 inline constexpr Pixel BtnFacePixel = rgb(240, 240, 240);
 inline constexpr Pixel WindowTextPixel = rgb(0, 0, 0);
+// The one-pixel bevels of raised panels and buttons: highlight on the top and left
+// edges, shadow on the bottom and right ones (the other way round when pressed).
+inline constexpr Pixel BevelHighlightPixel = rgb(255, 255, 255);
+inline constexpr Pixel BevelShadowPixel = rgb(160, 160, 160);
 
 // Turns a stored colour into an opaque pixel, resolving the two system colours in use.
 inline constexpr Pixel toPixel(TColor c)

@@ -53,14 +53,35 @@ FacePick hitTest(int x, int y)
     return pick;
 }
 
-std::string faceFileName(int faceNumber)
+const FaceEntry* findFace(int faceNumber)
 {
-    // Only a face's own number: two digits always, and never a file of no face.
-    if (std::none_of(FaceTable.begin(), FaceTable.end(), [faceNumber](const FaceEntry& f) { return f.number == faceNumber; }))
+    const auto face = std::find_if(FaceTable.begin(), FaceTable.end(),
+                                   [faceNumber](const FaceEntry& f) { return f.number == faceNumber; });
+    return face == FaceTable.end() ? nullptr : &*face;
+}
+
+namespace {
+
+// "NN.bmp": only a face's own number, two digits always, and never a file of no face.
+std::string faceFileLeaf(int faceNumber)
+{
+    if (!findFace(faceNumber))
         throw Exception("Aucun visage ne porte le numéro " + std::to_string(faceNumber));
-    char name[32];
-    std::snprintf(name, sizeof name, "Faces//%02d.bmp", faceNumber);
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.bmp", faceNumber);
     return name;
+}
+
+} // namespace
+
+std::string faceFileName(int faceNumber) { return "Faces//" + faceFileLeaf(faceNumber); }
+
+std::string faceFileIn(const std::string& folder, int faceNumber)
+{
+    const std::string leaf = faceFileLeaf(faceNumber);
+    if (folder.empty())
+        return leaf;
+    return folder.back() == '/' ? folder + leaf : folder + "/" + leaf;
 }
 
 } // namespace sign

@@ -29,8 +29,15 @@ struct FacePick {
 
 FacePick hitTest(int x, int y);
 
+// The face that bears this number on the sheet (01–16, 20–27), or none. The sheet, the
+// command line and the server all find a face by its number here.
+const FaceEntry* findFace(int faceNumber);
+
 // "Faces//NN.bmp": the face file of a face number, relative to the working folder. A
 // number that no face has (17 to 19, or outside 1 to 27): Exception.
 std::string faceFileName(int faceNumber);
+// "NN.bmp" in `folder` (a folder given by its user, with or without a final slash).
+// A number that no face has: Exception.
+std::string faceFileIn(const std::string& folder, int faceNumber);
 
 } // namespace sign

@@ -3,10 +3,6 @@
 
 namespace sign {
 
-struct Rect {
-    int left, top, width, height;
-};
-
 // The size of the window image that a save renders.
 inline constexpr int WindowWidth = 705;
 inline constexpr int WindowHeight = 505;
@@ -26,5 +22,10 @@ inline constexpr int PreviewDrawTop = -57;
 // SnapshotRect, with every pixel of the key colour (the corner crop's bottom-left
 // pixel, window pixel (0, 178)) white.
 Bitmap previewFromCrop(const Bitmap& cornerCrop);
+
+// The same picture from the window's pixels in SnapshotRect alone: the key colour is
+// the window's own colour, which the corner crop's bottom-left pixel always shows, so
+// every pixel of that colour turns white.
+Bitmap snapshotFromSignArea(Bitmap signArea);
 
 } // namespace sign

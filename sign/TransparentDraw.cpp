@@ -17,16 +17,23 @@ Pixel transparentColor(const Bitmap& picture)
 
 void drawTransparent(Bitmap& target, const Bitmap& picture, int left, int top)
 {
+    drawTransparent(target, picture, left, top, Rect{0, 0, target.width, target.height});
+}
+
+void drawTransparent(Bitmap& target, const Bitmap& picture, int left, int top, const Rect& clip)
+{
     requireValid(target);
     requireValid(picture);
     if (picture.empty())
         return;
     const Pixel key = transparentColor(picture);
     // In 64 bits: a place far off the target must clip, never wrap onto it.
-    const std::int64_t x0 = std::max<std::int64_t>(0, left);
-    const std::int64_t x1 = std::min<std::int64_t>(target.width, std::int64_t(left) + picture.width);
-    const std::int64_t y0 = std::max<std::int64_t>(0, top);
-    const std::int64_t y1 = std::min<std::int64_t>(target.height, std::int64_t(top) + picture.height);
+    const std::int64_t x0 = std::max<std::int64_t>({0, left, clip.left});
+    const std::int64_t x1 = std::min<std::int64_t>(
+        {target.width, std::int64_t(left) + picture.width, std::int64_t(clip.left) + clip.width});
+    const std::int64_t y0 = std::max<std::int64_t>({0, top, clip.top});
+    const std::int64_t y1 = std::min<std::int64_t>(
+        {target.height, std::int64_t(top) + picture.height, std::int64_t(clip.top) + clip.height});
     for (std::int64_t y = y0; y < y1; ++y) {
         for (std::int64_t x = x0; x < x1; ++x) {
             const Pixel p = picture.at(int(x - left), int(y - top)) | 0xFF000000u;

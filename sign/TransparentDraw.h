@@ -11,8 +11,10 @@ namespace sign {
 Pixel transparentColor(const Bitmap& picture);
 
 // Draws `picture` onto `target` with its top-left corner at (left, top), leaving out
-// every pixel of the transparent colour and clipping to the target.
+// every pixel of the transparent colour and clipping to the target, and to `clip` (in
+// the target's pixels) where one is given.
 void drawTransparent(Bitmap& target, const Bitmap& picture, int left, int top);
+void drawTransparent(Bitmap& target, const Bitmap& picture, int left, int top, const Rect& clip);
 
 // A copy whose pixels of the transparent colour are 0 (transparent, also as a
 // premultiplied pixel) and all others opaque, for painting through a toolkit that

@@ -134,8 +134,7 @@ bool FaceSheetKeys::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const sign::FacePick hit = sign::hitTest(at.x(), at.y());
         if (hit.faceNumber) {
-            const auto face = std::find_if(sign::FaceTable.begin(), sign::FaceTable.end(),
-                                           [&](const sign::FaceEntry& e) { return e.number == *hit.faceNumber; });
+            const sign::FaceEntry* face = sign::findFace(*hit.faceNumber);
             setCell(face->row - 1, face->column - 1);
         }
     }

@@ -1,35 +1,22 @@
 #include "ui/Look.h"
 
+#include "render/FontFallback.h"
+#include "render/Fonts.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
-#include <QResource>
 #include <QStyleFactory>
+#include <QWidget>
 
-#include <fontconfig/fontconfig.h>
-
-static void initResources()
+static void initWindowResources()
 {
     Q_INIT_RESOURCE(assets);
 }
 
 namespace {
-
-QFont pixelFont(const char* family, int pixels, bool bold, bool italic = false)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    // The family must be ours; no substitution by whatever the machine has.
-    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
-    // Light hinting, a plain desktop's setting, whatever the desktop says.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
-}
 
 // Fusion, with text-only push buttons in the boxes and the colour dialog, in the same
 // order everywhere: the desktop theme would otherwise put its own icons on "OK" and
@@ -52,10 +39,18 @@ public:
 
 } // namespace
 
-QFont msSansSerif(bool bold) { return pixelFont(VeskSans, 11, bold); }
-QFont tahoma() { return pixelFont(VeskSans, 11, false); }
-QFont arialBlack() { return pixelFont(VeskHeavy, 13, true); }
-QFont bannerFont() { return pixelFont(VeskSerif, 13, true, true); }
+QFont windowFont() { return render::pixelFont(render::VeskSans, 11, false); }
+QFont resetButtonFont() { return render::pixelFont(render::VeskHeavy, 13, true); }
+QFont bannerFont() { return render::pixelFont(render::VeskSerif, 13, true, true); }
+
+void coverTextInWindow(const QString& text, const QFont& font)
+{
+    if (!render::coverText(text, font))
+        return;
+    QEvent fontChange(QEvent::FontChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::sendEvent(widget, &fontChange);
+}
 
 QColor toQColor(sign::TColor color)
 {
@@ -71,38 +66,10 @@ void drawBevel(QPainter& painter, const QRect& r, const QColor& topLeft, const Q
     painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
 }
 
-void installFontConfiguration()
-{
-    // No font folder and no rules: the fonts are registered by installLook, and they
-    // carry their rendering settings themselves (pixelFont).
-    FcConfig* config = FcConfigCreate();
-    if (!config)
-        return;
-    // The current configuration keeps a reference of its own. Should it fail, the
-    // machine's configuration stays.
-    FcConfigSetCurrent(config);
-    FcConfigDestroy(config);
-}
-
-void registerOwnFonts()
-{
-    initResources();
-    for (const char* file : {":/fonts/VeskSans-Regular.ttf", ":/fonts/VeskSans-Bold.ttf",
-                             ":/fonts/VeskSerif-BoldItalic.ttf", ":/fonts/VeskHeavy-Bold.ttf"})
-    {
-        // Stored uncompressed, so the font engine reads them in place, without a copy.
-        const QResource font(QString::fromLatin1(file));
-        if (font.compressionAlgorithm() == QResource::NoCompression)
-            QFontDatabase::addApplicationFontFromData(
-                QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), int(font.size())));
-        else
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    }
-}
-
 void installLook(QApplication& app)
 {
-    registerOwnFonts();
+    initWindowResources();
+    render::registerOwnFonts();
 
     app.setStyle(new WindowStyle);
     // Qt's own dialogs on every desktop: a desktop theme's colour dialog (GTK's under
@@ -139,5 +106,5 @@ void installLook(QApplication& app)
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
     palette.setColor(QPalette::Disabled, QPalette::Base, face);
     app.setPalette(palette);
-    app.setFont(tahoma());
+    app.setFont(windowFont());
 }

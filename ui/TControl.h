@@ -38,8 +38,17 @@ public:
     void setTop(int top) { move(x(), top); }
     void setHeight(int height) { resize(width(), height); }
 
+    // A part of the sign: it keeps its place and properties (for screen readers and for
+    // what the window asks of it) but paints nothing, since the sign panel draws the
+    // whole sign in one piece.
+    void setShownByParent(bool byParent) { shownByParent_ = byParent; }
+    bool shownByParent() const { return shownByParent_; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool shownByParent_ = false;
 };

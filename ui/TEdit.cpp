@@ -1,6 +1,5 @@
 #include "ui/TEdit.h"
 
-#include "ui/FontFallback.h"
 #include "ui/Look.h"
 #include "ui/QtTexts.h"
 
@@ -62,7 +61,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // stored texts reach no line.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         shown_ = text;
-        coverText(text, font());
+        coverTextInWindow(text, font());
         if (OnChange)
             OnChange(this);
     });

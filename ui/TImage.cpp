@@ -36,7 +36,8 @@ void TImage::prepare()
     // The old picture goes first: the two are never held at once.
     drawn_ = QImage();
     // An opaque picture is drawn straight from its own pixels.
-    drawn_ = transparent_ ? toTransparentImage(picture_) : toOpaqueImage(picture_);
+    if (!shownByParent())
+        drawn_ = transparent_ ? toTransparentImage(picture_) : toOpaqueImage(picture_);
     if (autoSize_ && !picture_.empty())
         resize(picture_.width, picture_.height);
     update();

@@ -18,6 +18,8 @@ void TShape::setPenColor(sign::TColor color)
 
 void TShape::paintEvent(QPaintEvent*)
 {
+    if (shownByParent())
+        return;
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(pen_));
     painter.fillRect(rect().adjusted(1, 1, -1, -1), toQColor(brush_));

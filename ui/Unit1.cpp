@@ -3,10 +3,10 @@
 // paint order, so that the stacking follows creation.
 #include "ui/Unit1.h"
 
-#include "sign/BmpReader.h"
+#include "render/Fonts.h"
 #include "sign/JpegReader.h"
+#include "sign/SignPanel.h"
 #include "sign/SignState.h"
-#include "sign/Snapshot.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
 
@@ -30,16 +30,20 @@ sign::Bitmap glyph(const char* name)
     return resourcePicture(QStringLiteral(":/glyphs/") + QString::fromLatin1(name) + QStringLiteral(".bmp"));
 }
 
-TLabel* signLine(QWidget* parent, int top, sign::TColor color, const std::u16string& text)
+// The sign's parts keep their places and properties; the sign panel draws them.
+template <class T>
+T* signPart(T* control, const sign::Rect& r)
 {
-    auto* line = place(new TLabel(parent), 20, top, 125, 13);
+    control->setShownByParent(true);
+    return place(control, r.left, r.top, r.width, r.height);
+}
+
+TLabel* signLine(QWidget* parent, int number)
+{
+    auto* line = signPart(new TLabel(parent), sign::LineRects[number - 1]);
     line->setAutoSize(false);
-    line->setLabelFont(msSansSerif(true));
-    // The writing is saved with the sign: exactly its colour, pixel for pixel.
-    line->setCrispWriting(true);
+    line->setLabelFont(render::writingFont(true));
     line->setAlignment(Qt::AlignHCenter);
-    line->setFontColor(color);
-    line->setCaption(QString::fromStdU16String(text));
     return line;
 }
 
@@ -64,7 +68,7 @@ TSpeedButton* titleButton(QWidget* parent, int left, const char* glyphName, cons
 TEdit* lineEdit(QWidget* parent, int top, const QString& text)
 {
     auto* edit = place(new TEdit(parent), 8, top, 129, 21);
-    edit->setFont(msSansSerif(false));
+    edit->setFont(render::writingFont(false));
     edit->setColor(sign::clBtnFace);
     edit->setText(text);
     return edit;
@@ -73,12 +77,11 @@ TEdit* lineEdit(QWidget* parent, int top, const QString& text)
 } // namespace
 
 TForm1::TForm1(Platform& platform, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform),
-      readFace_(sign::readFaceFile)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), platform_(platform)
 {
     setWindowTitle(QString::fromUtf8(FormCaption));
     setWindowIcon(QIcon(QPixmap::fromImage(resourceIcon(QStringLiteral(":/icon/icon-32.png")))));
-    setFont(tahoma());
+    setFont(windowFont());
     setFixedSize(sign::WindowWidth, sign::WindowHeight);
     move(0, 0);
     createComponents();
@@ -107,11 +110,12 @@ void TForm1::createComponents()
     Shape3->setPenColor(sign::clBtnFace);
     Label1 = place(new TLabel(this), 188, 47, 133, 13);
     Label1->setAutoSize(false);
-    Label1->setLabelFont(msSansSerif(true));
+    Label1->setLabelFont(render::writingFont(true));
     Label1->setFontColor(sign::clNavy);
     Label1->setAlignment(Qt::AlignHCenter);
     Label1->setCaption(QString::fromUtf8("Prêt !"));
-    Panel2 = place(new TPanel(this), 8, 31, 166, 218);
+    Panel2 = place(new TSignPanel(this), sign::SignPanelRect.left, sign::SignPanelRect.top,
+                   sign::SignPanelRect.width, sign::SignPanelRect.height);
     Panel1 = place(new TPanel(this), 360, 32, 337, 217);
     Panel3 = place(new TPanel(this), 0, 0, 705, 25);
     Panel3->setBevelOuter(TPanel::bvNone);
@@ -119,37 +123,33 @@ void TForm1::createComponents()
     createSignPanel();
     createCommandPanel();
     createTitleBar();
+    showSign(sign_);
 }
 
 void TForm1::createSignPanel()
 {
     // The sign as the stored layout makes it, until the first activation resets it.
-    const sign::SignState created;
-    Shape2 = place(new TShape(Panel2), 16, 28, 132, created.BoardHeight);
-    Shape2->setBrushColor(created.BoardColor);
-    Shape2->setPenColor(created.BoardPenColor);
-    Shape1 = place(new TShape(Panel2), 16, created.BackgroundTop, 132, created.BackgroundHeight);
-    Shape1->setBrushColor(created.BackgroundColor);
-    Shape1->setPenColor(created.BackgroundPenColor);
-    Visu = place(new TImage(Panel2), 16, 28, 132, 122);
+    sign_.FacePicture = resourcePicture(QStringLiteral(":/initial-face.bmp"));
+    Shape2 = signPart(new TShape(Panel2), {sign::ShapeLeft, sign::BoardTop, sign::ShapeWidth, sign_.BoardHeight});
+    Shape1 = signPart(new TShape(Panel2),
+                      {sign::ShapeLeft, sign_.BackgroundTop, sign::ShapeWidth, sign_.BackgroundHeight});
+    Visu = signPart(new TImage(Panel2), sign::FaceAreaRect);
     Visu->setCenter(true);
     Visu->setTransparent(true);
-    Visu->setPicture(resourcePicture(QStringLiteral(":/initial-face.bmp")));
-    Pancarte1 = signLine(Panel2, 29, created.LineColors[0], created.LineTexts[0]);
-    Pancarte2 = signLine(Panel2, 48, created.LineColors[1], created.LineTexts[1]);
+    Pancarte1 = signLine(Panel2, 1);
+    Pancarte2 = signLine(Panel2, 2);
     BRaz = place(new TSpeedButton(Panel2), 16, 176, 132, 25);
     BRaz->setCaption(QString::fromUtf8("Remise à Zéro"));
     BRaz->setFlat(true);
-    BRaz->setFont(arialBlack());
+    BRaz->setFont(resetButtonFont());
     BRaz->setFontColor(217);
-    Pancarte3 = signLine(Panel2, 67, created.LineColors[2], created.LineTexts[2]);
-    Pancarte3->setVisible(created.ThirdLineShown);
+    Pancarte3 = signLine(Panel2, 3);
 }
 
 void TForm1::createCommandPanel()
 {
     Label3 = place(new TLabel(Panel1), 8, 47, 122, 39);
-    Label3->setLabelFont(msSansSerif(true));
+    Label3->setLabelFont(render::writingFont(true));
     Label3->setFontColor(sign::clNavy);
     Label3->setAlignment(Qt::AlignHCenter);
     Label3->setWordWrap(true);
@@ -167,7 +167,7 @@ void TForm1::createCommandPanel()
                                  "SpeedButton3");
     SavVisu = commandButton(Panel1, 143, 184, 186, QStringLiteral("Sauver l'image dans ce format"), "SavVisu");
     Label2 = place(new TLabel(Panel1), 0, 101, 135, 26);
-    Label2->setLabelFont(msSansSerif(true));
+    Label2->setLabelFont(render::writingFont(true));
     Label2->setFontColor(sign::clGreen);
     Label2->setAlignment(Qt::AlignHCenter);
     Label2->setWordWrap(true);
@@ -175,7 +175,6 @@ void TForm1::createCommandPanel()
     Edit1 = lineEdit(Panel1, 133, QStringLiteral("Ecrivez ICI, la ligne 1"));
     Edit2 = lineEdit(Panel1, 160, QStringLiteral("Ecrivez ICI, la ligne 2"));
     Edit3 = lineEdit(Panel1, 187, QStringLiteral("Ecrivez ICI, la ligne 3"));
-    Edit3->setVisible(sign::SignState().ThirdEditShown);
     RadioGroup1 = new TRadioGroup(Panel1, QStringLiteral(" Choix du format de sauvegarde:"),
                                   {QStringLiteral("Gif"), QStringLiteral("Png"), QStringLiteral("Jpg"),
                                    QStringLiteral("Bmp")},
@@ -199,6 +198,6 @@ void TForm1::createTitleBar()
     PanQ = place(new TPanel(Panel3), 650, 0, 47, 25);
     PanQ->setBevelOuter(TPanel::bvNone);
     PanQ->setColor(8421631);
-    PanQ->setFont(tahoma());
+    PanQ->setFont(windowFont());
     BB3 = titleButton(PanQ, 0, "BB3", QStringLiteral("Fermer"));
 }

@@ -2,6 +2,7 @@
 #include "sign/Bitmap.h"
 #include "sign/ImageWriters.h"
 #include "sign/SignLayout.h"
+#include "sign/SignState.h"
 #include "sign/Snapshot.h"
 #include "ui/TColorDialog.h"
 #include "ui/TEdit.h"
@@ -10,11 +11,11 @@
 #include "ui/TPanel.h"
 #include "ui/TRadioGroup.h"
 #include "ui/TShape.h"
+#include "ui/TSignPanel.h"
 #include "ui/TSpeedButton.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,9 @@ class FaceSheetKeys;
 class Platform;
 
 // The program's one window: a frameless 705 × 505 surface holding the sign panel, the
-// preview box, the command panel, the face sheet and its own title bar.
+// preview box, the command panel, the face sheet and its own title bar. The sign itself
+// is one sign::SignState: the handlers make a new one, and showSign puts it on the sign
+// panel (drawn by the renderer) and on the sign's controls.
 class TForm1 : public QWidget {
 public:
     // Builds every component from the stored layout; no handler runs here. Everything
@@ -33,7 +36,7 @@ public:
     // The components, named as in the stored layout, all owned by the window.
     TImage* Visu2;
     const std::unique_ptr<TColorDialog> ColorDialog1 = std::make_unique<TColorDialog>();
-    TPanel* Panel2;
+    TSignPanel* Panel2;
     TShape* Shape2;
     TShape* Shape1;
     TImage* Visu;
@@ -88,27 +91,19 @@ public:
     void BDE1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void BB3Click(QObject* Sender);
 
+    // The sign as the window shows it, and as a save writes it.
+    const sign::SignState& signState() const { return sign_; }
+
     // The window rendered off-screen as it is painted on the screen: the whole of it,
     // exactly 705 × 505, or only `area`, whose pixels are then exactly those of the
     // same rectangle of the whole.
     sign::Bitmap GetFormImage(const QRect& area = QRect(0, 0, sign::WindowWidth, sign::WindowHeight));
-    // The window's 156 × 179 top-left corner that a save keeps (and puts on the
-    // clipboard), rendered alone; sign::previewFromCrop turns it into the saved picture.
+    // The window's 156 × 179 top-left corner that a save puts on the clipboard.
     sign::Bitmap renderCorner();
-
-    // How a face file is read; tests put a recording reader here.
-    using FaceReader = std::function<sign::Bitmap(const std::string& fileName)>;
-    void setFaceReader(FaceReader reader) { readFace_ = std::move(reader); }
 
     // How a saved picture's bytes reach its file (::write when empty); tests put a
     // failing one here.
     void setImageWrite(sign::WriteFunction write) { writeImage_ = std::move(write); }
-
-    // Whether the first activation has been handled (FormActivate runs once per run).
-    bool activated() const { return activated_; }
-
-    // The face sheet's keyboard road, laid over Image1.
-    FaceSheetKeys* faceSheetKeys() const { return faceSheetKeys_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -130,7 +125,9 @@ private:
     TMouseEvent guarded(void (TForm1::*handler)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int));
 
     void handleFirstActivation();
-    void applyLayout(const sign::SignLayout& layout);
+    // The sign from now on: on the sign panel and on the sign's controls.
+    void showSign(sign::SignState next);
+    // Reads a face file whole before it replaces the face: a failed read leaves the old.
     void loadFace(const std::string& fileName);
     // From a press at (X, Y) in `Sender`.
     void startWindowMove(QObject* Sender, int X, int Y);
@@ -138,10 +135,12 @@ private:
     void clearSaveFailure();
 
     Platform& platform_;
-    FaceReader readFace_;
+    sign::SignState sign_;
     sign::WriteFunction writeImage_;
     bool activated_ = false;
     FaceSheetKeys* faceSheetKeys_ = nullptr;
+    // The preview of a save that failed, left showing until the next save makes its own.
+    bool previewLeft_ = false;
     // The window's own move, where the window system offers none: the pointer's and the
     // window's positions when the button went down.
     bool movingByHand_ = false;

@@ -2,26 +2,21 @@
 // keep the old colour: it sets the colour the reset gives.
 #include "ui/Unit1.h"
 
-#include "sign/SignState.h"
-
 void TForm1::SpeedButton2Click(QObject*)
 {
     const sign::TColor color = ColorDialog1->Execute(platform_) ? ColorDialog1->Color : sign::ResetLineColor;
-    Pancarte1->setFontColor(color);
-    Pancarte2->setFontColor(color);
-    Pancarte3->setFontColor(color);
+    showSign(sign::withWritingColour(sign_, color));
 }
 
 void TForm1::SpeedButton3Click(QObject*)
 {
     const sign::TColor color =
         ColorDialog1->Execute(platform_) ? ColorDialog1->Color : sign::ResetBackgroundColor;
-    Shape1->setBrushColor(color);
-    Shape1->setPenColor(color);
+    showSign(sign::withBackgroundColour(sign_, color));
 }
 
 void TForm1::SpeedButton4Click(QObject*)
 {
-    // The board's ring keeps the colour of the last reset.
-    Shape2->setBrushColor(ColorDialog1->Execute(platform_) ? ColorDialog1->Color : sign::ResetBoardColor);
+    const sign::TColor color = ColorDialog1->Execute(platform_) ? ColorDialog1->Color : sign::ResetBoardColor;
+    showSign(sign::withBoardColour(sign_, color));
 }

@@ -11,7 +11,7 @@ void TForm1::Image1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, i
     if (!pick.layout)
         return;
     // The row's layout first, even when it is already in force; the load may then fail.
-    applyLayout(*pick.layout);
+    showSign(sign::withLayout(sign_, *pick.layout));
     if (pick.faceNumber)
         loadFace(sign::faceFileName(*pick.faceNumber));
 }

@@ -1,44 +1,58 @@
-// The sign's reset and the first activation.
+// The sign: how a new state shows, the reset and the first activation.
 #include "ui/Unit1.h"
 
-#include "sign/SignState.h"
+#include "sign/BmpReader.h"
 
-void TForm1::applyLayout(const sign::SignLayout& layout)
+#include <QString>
+
+#include <utility>
+
+void TForm1::showSign(sign::SignState next)
 {
-    Pancarte3->setVisible(layout.ThirdLineShown);
-    Edit3->setVisible(layout.ThirdLineShown);
-    Shape2->setHeight(layout.BoardHeight);
-    Shape1->setTop(layout.BackgroundTop);
-    Shape1->setHeight(layout.BackgroundHeight);
+    // The sign's controls hold what the panel draws. A text or face is handed on only
+    // when it differs from what its control holds: a line announces its text to screen
+    // readers, and a face is copied only when new.
+    Shape2->setHeight(next.BoardHeight);
+    Shape2->setBrushColor(next.BoardColor);
+    Shape2->setPenColor(next.BoardPenColor);
+    Shape1->setTop(next.BackgroundTop);
+    Shape1->setHeight(next.BackgroundHeight);
+    Shape1->setBrushColor(next.BackgroundColor);
+    Shape1->setPenColor(next.BackgroundPenColor);
+    if (!(Visu->picture() == next.FacePicture))
+        Visu->setPicture(next.FacePicture);
+    TLabel* const lines[] = {Pancarte1, Pancarte2, Pancarte3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString text = QString::fromStdU16String(next.LineTexts[i]);
+        if (lines[i]->caption() != text)
+            lines[i]->setCaption(text);
+        lines[i]->setFontColor(next.LineColors[i]);
+    }
+    Pancarte3->setVisible(next.ThirdLineShown);
+    Edit3->setVisible(next.ThirdEditShown);
+    sign_ = std::move(next);
+    Panel2->showSign(sign_);
 }
 
 void TForm1::loadFace(const std::string& fileName)
 {
-    // Read whole before it replaces anything: a failed read leaves the old face.
-    Visu->setPicture(readFace_(fileName));
+    sign::SignState next = sign_;
+    next.FacePicture = sign::readFaceFile(fileName);
+    showSign(std::move(next));
 }
 
 void TForm1::BRazClick(QObject*)
 {
     clearSaveFailure();
-    Shape2->setHeight(sign::ThreeLineLayout.BoardHeight);
-    Shape1->setTop(sign::ThreeLineLayout.BackgroundTop);
-    Shape1->setHeight(sign::ThreeLineLayout.BackgroundHeight);
-    Shape2->setBrushColor(sign::ResetBoardColor);
-    Shape2->setPenColor(sign::ResetBoardColor);
-    Shape1->setBrushColor(sign::ResetBackgroundColor);
-    Shape1->setPenColor(sign::ResetBackgroundColor);
-    Pancarte1->setFontColor(sign::ResetLineColor);
-    Pancarte2->setFontColor(sign::ResetLineColor);
-    Pancarte3->setFontColor(sign::ResetLineColor);
-    Edit3->setVisible(true);
-    Pancarte3->setVisible(true);
+    // The layout and colours first, even when the face then fails to load.
+    showSign(sign::withResetLook(sign_));
     loadFace(sign::ResetFaceFile);
 }
 
 void TForm1::FormActivate(QObject* Sender)
 {
-    Pancarte3->setVisible(true);
-    Edit3->setVisible(true);
+    sign::SignState next = sign_;
+    next.ThirdLineShown = next.ThirdEditShown = true;
+    showSign(std::move(next));
     BRazClick(Sender);
 }

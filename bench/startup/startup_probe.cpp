@@ -1,6 +1,7 @@
 // A measuring variant of the program for profilers (callgrind, heaptrack, massif): the
 // program's own start-up, which ends the run once the first activation has been handled
 // and the window painted, and prints the milliseconds that each stage took.
+#include "render/Fonts.h"
 #include "app/Shell.h"
 #include "ui/Look.h"
 #include "ui/Platform.h"
@@ -36,11 +37,13 @@ protected:
             activationSeen_ = true;
             stage("first activation");
         }
-        if (event->type() == QEvent::Paint && !form_->activated() && !earlyPaintSeen_) {
+        // The first activation shows the third edit box, which the stored layout hides.
+        const bool activated = !form_->Edit3->isHidden();
+        if (event->type() == QEvent::Paint && !activated && !earlyPaintSeen_) {
             earlyPaintSeen_ = true;
             stage("first paint starts, before the first activation");
         }
-        if (event->type() == QEvent::Paint && form_->activated() && !done_) {
+        if (event->type() == QEvent::Paint && activated && !done_) {
             done_ = true;
             QTimer::singleShot(0, qApp, [] {
                 stage("painted after the first activation");
@@ -62,7 +65,7 @@ private:
 int main(int argc, char** argv)
 {
     clock_.start();
-    installFontConfiguration();
+    render::installFontConfiguration();
     QApplication app(argc, argv);
     stage("QApplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));

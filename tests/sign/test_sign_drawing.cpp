@@ -1,4 +1,5 @@
 #include "sign/SignLayout.h"
+#include "sign/SignState.h"
 #include "sign/Snapshot.h"
 #include "sign/TransparentDraw.h"
 #include "tests/support/SnapshotRule.h"
@@ -90,4 +91,47 @@ TEST(Snapshot, RuleAndPreviewPathAgree)
     EXPECT_EQ(byRule.at(131, 121), rgb(255, 255, 255));
     EXPECT_EQ(byRule.at(0, 0), window.at(24, 57));
     EXPECT_EQ(byRule.at(100, 100), window.at(124, 157));
+}
+
+TEST(SignState, ASignForAChoiceIsTheResetSignWithThatFaceLinesAndColours)
+{
+    // What the window holds after a reset, a press on a two-line face, typing and the
+    // three colour buttons; an unset colour is the one a cancelled dialog gives.
+    SignChoice choice;
+    choice.layout = TwoLineLayout;
+    choice.face = Bitmap(3, 2, rgb(1, 2, 3));
+    choice.lines = {u"Salut", u"les amis", u"cachée"};
+    choice.writing = fromRgb(255, 0, 0);
+    choice.board = fromRgb(255, 255, 0);
+    const SignState s = signFor(choice);
+    EXPECT_EQ(s.BoardHeight, TwoLineLayout.BoardHeight);
+    EXPECT_EQ(s.BackgroundTop, TwoLineLayout.BackgroundTop);
+    EXPECT_EQ(s.BackgroundHeight, TwoLineLayout.BackgroundHeight);
+    EXPECT_FALSE(s.ThirdLineShown);
+    EXPECT_FALSE(s.ThirdEditShown);
+    EXPECT_EQ(s.FacePicture, choice.face);
+    EXPECT_EQ(s.LineTexts, choice.lines);
+    EXPECT_EQ(s.LineColors, (std::array<TColor, 3>{*choice.writing, *choice.writing, *choice.writing}));
+    // The board's ring keeps the reset's white; the background is one colour.
+    EXPECT_EQ(s.BoardColor, *choice.board);
+    EXPECT_EQ(s.BoardPenColor, ResetBoardColor);
+    EXPECT_EQ(s.BackgroundColor, ResetBackgroundColor);
+    EXPECT_EQ(s.BackgroundPenColor, ResetBackgroundColor);
+}
+
+TEST(SignState, TheResetLookKeepsTheFaceAndTheTexts)
+{
+    SignState s = withBackgroundColour(withLayout(SignState{}, TwoLineLayout), fromRgb(9, 9, 9));
+    s.FacePicture = Bitmap(2, 2, rgb(4, 5, 6));
+    s.LineTexts = {u"a", u"b", u"c"};
+    const SignState reset = withResetLook(s);
+    EXPECT_EQ(reset.FacePicture, s.FacePicture);
+    EXPECT_EQ(reset.LineTexts, s.LineTexts);
+    EXPECT_EQ(withLayout(SignState{}, ThreeLineLayout).BoardHeight, reset.BoardHeight);
+    EXPECT_TRUE(reset.ThirdLineShown && reset.ThirdEditShown);
+    EXPECT_EQ(reset.BoardColor, clWhite);
+    EXPECT_EQ(reset.BoardPenColor, clWhite);
+    EXPECT_EQ(reset.BackgroundColor, clBtnFace);
+    EXPECT_EQ(reset.BackgroundPenColor, clBtnFace);
+    EXPECT_EQ(reset.LineColors, (std::array<TColor, 3>{clBlack, clBlack, clBlack}));
 }

@@ -5,6 +5,7 @@
 #include "sign/SignLayout.h"
 #include "sign/TransparentDraw.h"
 #include "ui/BitmapConvert.h"
+#include "ui/FaceSheetKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@ void WindowTest::SetUp()
         ASSERT_TRUE(QFile::copy(faces.filePath(name), folder.filePath(QStringLiteral("Faces/") + name)));
     previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    faceOpens = std::make_unique<FileOpens>(folder.filePath(QStringLiteral("Faces")).toStdString());
 }
 
 void WindowTest::TearDown()
@@ -30,10 +32,6 @@ void WindowTest::TearDown()
 void WindowTest::createWindow()
 {
     form = std::make_unique<TForm1>(platform);
-    form->setFaceReader([this](const std::string& name) {
-        reads.push_back(name);
-        return sign::readFaceFile(name);
-    });
 }
 
 void WindowTest::showWindow()
@@ -42,14 +40,25 @@ void WindowTest::showWindow()
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     // QtTest's own waiting macros report to QtTest, which GoogleTest does not hear.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->activated(); }, 5000)) << "no first activation";
+    // The first activation shows the third edit box, which the stored layout hides,
+    // before anything that can fail.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->Edit3->isHidden(); }, 5000)) << "no first activation";
 }
 
 std::vector<std::string> WindowTest::takeReads()
 {
-    std::vector<std::string> r;
-    r.swap(reads);
-    return r;
+    std::vector<std::string> reads;
+    for (const std::string& name : faceOpens->take())
+        reads.push_back("Faces//" + name);
+    return reads;
+}
+
+FaceSheetKeys* faceSheetKeys(TForm1& form)
+{
+    for (QObject* child : form.Image1->children())
+        if (auto* keys = dynamic_cast<FaceSheetKeys*>(child))
+            return keys;
+    return nullptr;
 }
 
 void WindowTest::removeFace(int number)

@@ -2,6 +2,8 @@
 #include "sign/Bitmap.h"
 #include "sign/Color.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/FileOpens.h"
+#include "ui/FaceSheetKeys.h"
 #include "ui/Unit1.h"
 
 #include <QTemporaryDir>
@@ -12,7 +14,7 @@
 #include <vector>
 
 // A fresh window in a temporary working folder that holds a copy of the sample faces;
-// every face file the window reads is recorded.
+// every face file the window opens is recorded.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -28,7 +30,8 @@ protected:
         showWindow();
     }
 
-    // The face files read since the last call.
+    // The face files opened since the last call, named as the window names them
+    // ("Faces//22.bmp"). A face file that is not there is not opened.
     std::vector<std::string> takeReads();
     void removeFace(int number);
 
@@ -42,7 +45,7 @@ protected:
     QString previousFolder;
     FakePlatform platform;
     std::unique_ptr<TForm1> form;
-    std::vector<std::string> reads;
+    std::unique_ptr<FileOpens> faceOpens;
 };
 
 // The sign panel (166 × 218) as the drawing rules compose it from its shapes and face,
@@ -62,6 +65,9 @@ sign::Bitmap composedPanel(const SignLook& look);
 // also hold the writing colour. Returns the mismatches, described.
 std::vector<std::string> signMismatches(const sign::Bitmap& window, const sign::Bitmap& panel,
                                         sign::TColor writing);
+
+// The face sheet's keyboard road, laid over the sheet.
+FaceSheetKeys* faceSheetKeys(TForm1& form);
 
 // The sign's first line as the window shows it (panel (20, 29), 125 × 13), opaque.
 sign::Bitmap firstLine(TForm1& form);

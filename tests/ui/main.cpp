@@ -1,3 +1,4 @@
+#include "render/Fonts.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    installFontConfiguration();
+    render::installFontConfiguration();
     QApplication app(argc, argv);
     installLook(app);
     return RUN_ALL_TESTS();

@@ -79,14 +79,14 @@ TEST_F(WindowTest, ControlsAreNamedInFrenchByCaptionHintOrText)
         {[](TForm1& f) { return f.Edit3; }, "Ligne 3"},
         {[](TForm1& f) { return f.RadioGroup1->button(1); }, "Png"},
         {[](TForm1& f) { return f.Label1; }, "Prêt !"},
-        {[](TForm1& f) { return f.faceSheetKeys(); }, "Visages"},
+        {[](TForm1& f) { return faceSheetKeys(f); }, "Visages"},
     };
     for (const auto& [control, expected] : names)
         EXPECT_EQ(name(control(*form)), QString::fromUtf8(expected));
     const std::pair<QObject*, QAccessible::Role> roles[] = {
         {form->BB3, QAccessible::Button},     {form->SavVisu, QAccessible::Button},
         {form->Edit1, QAccessible::EditableText}, {form->RadioGroup1->button(0), QAccessible::RadioButton},
-        {form->Visu, QAccessible::Graphic},   {form->faceSheetKeys(), QAccessible::Table},
+        {form->Visu, QAccessible::Graphic},   {faceSheetKeys(*form), QAccessible::Table},
         {form->Label1, QAccessible::StatusBar}, {form->Label2, QAccessible::StaticText},
     };
     for (const auto& [control, role] : roles)
@@ -135,7 +135,7 @@ TEST_F(WindowTest, AButtonsPressDoesWhatAClickDoesOnceTheCallHasReturned)
 TEST_F(WindowTest, TheSheetIsATableOfFacesWhosePressPicks)
 {
     createAndShow();
-    QAccessibleInterface* sheet = accessible(form->faceSheetKeys());
+    QAccessibleInterface* sheet = accessible(faceSheetKeys(*form));
     QAccessibleTableInterface* table = sheet->tableInterface();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowCount(), 3);
@@ -162,14 +162,14 @@ TEST_F(WindowTest, TheSheetIsATableOfFacesWhosePressPicks)
 
     takeReads();
     doPress(face22);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reads.empty(); }));
+    // The press comes just after the call returns, as with Qt's own buttons.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Visu->picture() == sampleFace(22); }));
     EXPECT_EQ(takeReads(), std::vector<std::string>{"Faces//22.bmp"});
-    EXPECT_EQ(form->Visu->picture(), sampleFace(22));
     EXPECT_FALSE(form->Edit3->isHidden());
     // The frame stands on the picked face; focusing a cell puts it there too.
-    EXPECT_EQ(std::make_pair(form->faceSheetKeys()->row(), form->faceSheetKeys()->column()), std::make_pair(2, 2));
+    EXPECT_EQ(std::make_pair(faceSheetKeys(*form)->row(), faceSheetKeys(*form)->column()), std::make_pair(2, 2));
     table->cellAt(0, 4)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
-    EXPECT_TRUE(form->faceSheetKeys()->hasFocus());
+    EXPECT_TRUE(faceSheetKeys(*form)->hasFocus());
     EXPECT_EQ(sheet->focusChild(), table->cellAt(0, 4));
     EXPECT_TRUE(table->cellAt(0, 4)->state().focused);
     EXPECT_FALSE(face22->state().focused);

@@ -192,7 +192,7 @@ TEST_P(FileFailureTest, KeepsThePreviewAndTheSign)
     EXPECT_EQ(form->Visu2->picture(), snapshot_rule::snapshotByRule(before));
     EXPECT_EQ(region(render(), PreviewRect), snapshot_rule::snapshotByRule(before));
     EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Échec de la sauvegarde"));
-    // The sign was not reset, and it shows its face again, not the corner of the window.
+    // The sign was not reset and keeps its face.
     EXPECT_TRUE(takeReads().empty());
     EXPECT_EQ(form->Shape2->brushColor(), Red);
     EXPECT_TRUE(form->Pancarte3->isHidden());
@@ -240,13 +240,13 @@ TEST_F(WindowTest, AMissingResetFaceAfterACompleteFileKeepsThePreview)
     EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{form->Visu2});
     // The file is whole, so the label says it was saved.
     EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Image sauvegardée"));
-    // The reset went as far as the face: layout and colours are reset, and the face the
-    // sign had comes back in place of the corner.
+    // The reset went as far as the face: layout and colours are reset, and the sign
+    // keeps the face it had.
     expectResetSign(*form);
     EXPECT_EQ(form->Visu->picture(), face);
 }
 
-TEST_F(WindowTest, AFailedSavesPreviewShowsAgainAfterALaterSave)
+TEST_F(WindowTest, ALaterSaveReplacesAFailedSavesPreview)
 {
     createAndShow();
     platform.colorDialogAnswers = {Red, Green};
@@ -271,12 +271,13 @@ TEST_F(WindowTest, AFailedSavesPreviewShowsAgainAfterALaterSave)
 
     EXPECT_EQ(platform.errorBoxes.size(), 1u);
     EXPECT_EQ(platform.informationBoxes, std::vector<std::string>{SavedText});
-    EXPECT_EQ(shownAtBox, second) << "the later preview is not on top";
-    // Its own preview is gone; the older one is on the window again.
+    EXPECT_EQ(shownAtBox, second) << "the later preview is not the one shown";
+    // The failed save's preview went when the next save made its own, and the saved
+    // one is gone too: no picture of an earlier sign comes back, and none piles up.
     EXPECT_EQ(form->Visu2, nullptr);
-    ASSERT_FALSE(older.isNull());
-    EXPECT_EQ(previewsOn(*form), std::vector<TImage*>{older.data()});
-    EXPECT_EQ(region(render(), PreviewRect), first);
+    EXPECT_TRUE(older.isNull());
+    EXPECT_TRUE(previewsOn(*form).empty());
+    EXPECT_NE(region(render(), PreviewRect), first);
     EXPECT_EQ(form->Label1->caption(), QString::fromUtf8("Prêt !"));
     const sign::Bitmap saved = decodeFile(QStringLiteral("Image01.gif"));
     if (distinctColours(second) <= 256)

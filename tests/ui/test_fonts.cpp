@@ -3,6 +3,7 @@
 // changes how the window writes.
 #include "WindowFixture.h"
 
+#include "render/Fonts.h"
 #include "ui/Look.h"
 #include "ui/TEdit.h"
 #include "ui/TLabel.h"
@@ -32,10 +33,10 @@ struct WindowFont {
 std::vector<WindowFont> windowFonts()
 {
     return {
-        {"MS Sans Serif", msSansSerif(false), "Vesk Sans", "Regular", 11},
-        {"MS Sans Serif bold", msSansSerif(true), "Vesk Sans", "Bold", 11},
-        {"Tahoma", tahoma(), "Vesk Sans", "Regular", 11},
-        {"Arial Black", arialBlack(), "Vesk Heavy", "Bold", 13},
+        {"writing", render::writingFont(false), "Vesk Sans", "Regular", 11},
+        {"writing, bold", render::writingFont(true), "Vesk Sans", "Bold", 11},
+        {"window", windowFont(), "Vesk Sans", "Regular", 11},
+        {"reset button", resetButtonFont(), "Vesk Heavy", "Bold", 13},
         {"banner", bannerFont(), "Vesk Serif", "Bold Italic", 13},
     };
 }

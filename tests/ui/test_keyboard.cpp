@@ -31,8 +31,8 @@ void press(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
 
 void focusSheet(TForm1& form)
 {
-    form.faceSheetKeys()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(form.faceSheetKeys()->hasFocus());
+    faceSheetKeys(form)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(faceSheetKeys(form)->hasFocus());
 }
 
 QString focusName(TForm1& form)
@@ -40,7 +40,7 @@ QString focusName(TForm1& form)
     const QWidget* w = QApplication::focusWidget();
     const std::pair<const QWidget*, const char*> names[] = {
         {form.Edit1, "Edit1"},       {form.Edit2, "Edit2"},       {form.Edit3, "Edit3"},
-        {form.faceSheetKeys(), "sheet"}, {form.SpeedButton2, "SpeedButton2"}, {form.SpeedButton4, "SpeedButton4"},
+        {faceSheetKeys(form), "sheet"}, {form.SpeedButton2, "SpeedButton2"}, {form.SpeedButton4, "SpeedButton4"},
         {form.SpeedButton3, "SpeedButton3"}, {form.SavVisu, "SavVisu"}, {form.BRaz, "BRaz"},
         {form.SpeedButton1, "SpeedButton1"}, {form.SpeedButton13, "SpeedButton13"}, {form.BI0, "BI0"},
         {form.BDE1, "BDE1"},         {form.BB3, "BB3"},
@@ -217,7 +217,7 @@ TEST_F(WindowTest, ArrowsMoveTheSheetsFrameAndStopAtItsEdges)
 {
     createAndShow();
     focusSheet(*form);
-    FaceSheetKeys* sheet = form->faceSheetKeys();
+    FaceSheetKeys* sheet = faceSheetKeys(*form);
     // The frame starts on face 20, the face the reset shows.
     EXPECT_EQ(std::make_pair(sheet->row(), sheet->column()), std::make_pair(2, 0));
     struct Step {
@@ -247,7 +247,7 @@ TEST_F(WindowTest, EnterOrSpacePicksTheFramedFaceAsAPressInItsCell)
     takeReads();
     for (const sign::FaceEntry& face : sign::FaceTable) {
         SCOPED_TRACE(testing::Message() << "face " << face.number);
-        form->faceSheetKeys()->setCell(face.row - 1, face.column - 1);
+        faceSheetKeys(*form)->setCell(face.row - 1, face.column - 1);
         press(*form, face.number % 2 ? Qt::Key_Return : Qt::Key_Space);
         EXPECT_EQ(takeReads(), std::vector<std::string>{sign::faceFileName(face.number)});
         EXPECT_EQ(form->Visu->picture(), sampleFace(face.number));
@@ -266,7 +266,7 @@ TEST_F(WindowTest, AMousePressPutsTheFrameOnItsFace)
 {
     createAndShow();
     QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(200, 100)); // face 11
-    EXPECT_EQ(std::make_pair(form->faceSheetKeys()->row(), form->faceSheetKeys()->column()), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(faceSheetKeys(*form)->row(), faceSheetKeys(*form)->column()), std::make_pair(1, 2));
     // The press took no focus from the edit box.
     EXPECT_TRUE(form->Edit1->hasFocus());
 }
@@ -275,7 +275,7 @@ TEST_F(WindowTest, AFailingFaceFileThroughTheKeysLeavesTheNewLayoutAndTheOldFace
 {
     createAndShow();
     focusSheet(*form);
-    form->faceSheetKeys()->setCell(2, 2);
+    faceSheetKeys(*form)->setCell(2, 2);
     press(*form, Qt::Key_Return); // face 22, three lines
     removeFace(5);
     press(*form, Qt::Key_Up);
@@ -299,7 +299,7 @@ TEST_F(WindowTest, AFailingFaceFileThroughTheKeysLeavesTheNewLayoutAndTheOldFace
     EXPECT_EQ(platform.errorBoxes[1], "Image de bitmap non valide.");
     EXPECT_EQ(form->Visu->picture(), sampleFace(22));
     // The sheet keeps the focus and goes on.
-    EXPECT_TRUE(form->faceSheetKeys()->hasFocus());
+    EXPECT_TRUE(faceSheetKeys(*form)->hasFocus());
     press(*form, Qt::Key_Right);
     press(*form, Qt::Key_Return);
     EXPECT_EQ(form->Visu->picture(), sampleFace(7));

@@ -3,6 +3,9 @@
 // (Debian's Noto fonts with CJK and the colour emoji, and DejaVu).
 #include "WindowFixture.h"
 
+#include "render/FontFallback.h"
+#include "render/Fonts.h"
+#include "render/LineWriting.h"
 #include "ui/TLabel.h"
 
 #include <QFontDatabase>
@@ -48,6 +51,18 @@ std::vector<QString> characters(const QString& text)
     for (qsizetype from = 0, to; (to = finder.toNextBoundary()) != -1; from = to)
         pieces.push_back(text.mid(from, to - from));
     return pieces;
+}
+
+// A line's black writing as the sign draws it on its white board, in `font`.
+sign::Bitmap onTheBoard(const render::LabelText& text, const QFont& font)
+{
+    const render::FontsInUse fonts;
+    const QImage writing = render::lineWriting(text, font, sign::clBlack, QSize(125, 13));
+    sign::Bitmap line(125, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 125; ++x)
+            line.at(x, y) = qAlpha(writing.pixel(x, y)) ? writing.pixel(x, y) : sign::rgb(255, 255, 255);
+    return line;
 }
 
 std::set<sign::Pixel> coloursOf(const sign::Bitmap& line)
@@ -158,10 +173,10 @@ TEST_F(WindowTest, EachCharacterTakesTheFontTheMachineRanksFirstForIt)
     ASSERT_FALSE(first.isEmpty());
     SCOPED_TRACE(first.toStdString());
 
-    QFont named = form->Pancarte1->font();
+    // The line's writing in that family, as the sign draws its lines.
+    QFont named = render::writingFont(true);
     named.setFamilies({first});
-    form->Pancarte1->setLabelFont(named);
-    EXPECT_EQ(lineShowing(*form, cyrillic).pixels, afterCjk.pixels);
+    EXPECT_EQ(afterCjk.pixels, onTheBoard({cyrillic, Qt::AlignHCenter}, named).pixels);
 }
 
 TEST_F(WindowTest, TheMachinesGlyphsTakeTheWritingColourExactly)
@@ -225,17 +240,8 @@ TEST_F(WindowTest, TabsGoToTheTabStopsThenTheLineIsCentred)
     const sign::Bitmap spaced = lineShowing(*form, QStringLiteral("Zut A"));
     const sign::Bitmap line = lineShowing(*form, tabbed);
 
-    // The same line in a left-aligned label: tabs expanded as Qt expands them there.
-    TLabel left(form->Panel2);
-    left.setLabelFont(form->Pancarte1->font());
-    left.setCrispWriting(true);
-    left.setAutoSize(false);
-    left.setGeometry(form->Pancarte1->geometry());
-    left.setCaption(tabbed);
-    left.raise();
-    left.show();
-    form->Pancarte1->hide();
-    const sign::Bitmap leftAligned = firstLine(*form);
+    // The same line left-aligned: tabs expanded as Qt expands them there.
+    const sign::Bitmap leftAligned = onTheBoard({tabbed, Qt::AlignLeft}, render::writingFont(true));
 
     const std::vector<int> centred = inkColumns(line);
     std::vector<int> expanded = inkColumns(leftAligned);

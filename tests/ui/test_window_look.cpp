@@ -2,10 +2,13 @@
 // first activation, checked on the image that a save renders.
 #include "WindowFixture.h"
 
+#include "sign/ImageWriters.h"
 #include "sign/TransparentDraw.h"
 #include "ui/TRadioGroup.h"
 
+#include <QFile>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 constexpr sign::Pixel TitleBar = sign::rgb(82, 104, 118);
@@ -104,7 +107,7 @@ TEST_F(WindowTest, BeforeActivationTheStoredSignShows)
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("Ecrivez ICI, la ligne 1"));
     EXPECT_EQ(form->Visu->picture(), initialFace());
     EXPECT_EQ(form->Shape1->geometry(), QRect(16, 28, 132, 90));
-    EXPECT_TRUE(reads.empty()) << "constructing the window ran a handler";
+    EXPECT_TRUE(takeReads().empty()) << "constructing the window ran a handler";
 }
 
 TEST_F(WindowTest, AfterActivationTheSignIsReset)
@@ -130,7 +133,13 @@ TEST_F(WindowTest, AFaceLargerThanTheSignIsCentredAndCut)
     sign::Bitmap big(156, 179, sign::rgb(10, 200, 10));
     big.at(0, 178) = sign::rgb(1, 2, 3); // the transparent colour, bottom-left
     big.at(12, 28) = sign::rgb(250, 0, 0); // lands on the sign area's top-left pixel
-    form->Visu->setPicture(big);
+    const std::vector<std::uint8_t> file = sign::encode(sign::ExportFormat::Bmp, big);
+    QFile face(QStringLiteral("Faces/22.bmp"));
+    ASSERT_TRUE(face.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(face.write(reinterpret_cast<const char*>(file.data()), qint64(file.size())), qint64(file.size()));
+    face.close();
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(215, 200));
+    ASSERT_TRUE(platform.errorBoxes.empty());
     const sign::Bitmap image = render();
     EXPECT_EQ(pixel(image, 24, 59), sign::rgb(250, 0, 0));
     EXPECT_EQ(pixel(image, 25, 60), sign::rgb(10, 200, 10));

@@ -1,19 +1,20 @@
-#include "ui/FontFallback.h"
+#include "render/FontFallback.h"
 
-#include "ui/Look.h"
+#include "render/Fonts.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QRawFont>
-#include <QWidget>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 #include <vector>
+
+namespace render {
 
 namespace {
 
@@ -104,6 +105,17 @@ Fallback& fallback()
     return state;
 }
 
+// Drawing holds it shared; a change of the fonts holds it alone.
+std::shared_mutex& fontsMutex()
+{
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
+// How many times the fonts changed, and how many this thread has drawn with.
+std::atomic<unsigned> fontsChanged{0};
+thread_local unsigned fontsSeen = 0;
+
 // Characters that are drawn as nothing or never have a glyph anywhere: no reason to look
 // for a font.
 bool wantsAGlyph(char32_t c)
@@ -127,7 +139,7 @@ bool wantsAGlyph(char32_t c)
 // exactly as before), listing the stand-ins after each of our families in their order:
 // fontconfig then offers them to Qt as the fallbacks of our fonts, in that order, and Qt
 // takes for each character the first that holds it.
-void installStandIns(const std::vector<StandIn>& standIns)
+bool installStandIns(const std::vector<StandIn>& standIns)
 {
     QStringList families;
     for (const StandIn& s : standIns) {
@@ -149,12 +161,12 @@ void installStandIns(const std::vector<StandIn>& standIns)
 
     FcConfig* config = FcConfigCreate();
     if (!config)
-        return;
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.toUtf8().constData()),
-                                   FcFalse);
-    if (!FcConfigSetCurrent(config)) {
+        return false;
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.toUtf8().constData()),
+                                        FcFalse)
+        || !FcConfigSetCurrent(config)) {
         FcConfigDestroy(config);
-        return;
+        return false;
     }
     // The current configuration holds its own reference; its (empty) font list was made
     // when it became current.
@@ -171,17 +183,15 @@ void installStandIns(const std::vector<StandIn>& standIns)
     registerOwnFonts();
     // That empties Qt's cache of fonts, but a font that was drawn with since an earlier
     // change keeps what it chose then: a new cache makes every font choose again.
+    // This thread's cache; every other thread renews its own before it draws again.
     QFont::cleanup();
-    QEvent fontChange(QEvent::FontChange);
-    for (QWidget* widget : QApplication::allWidgets())
-        QCoreApplication::sendEvent(widget, &fontChange);
+    fontsSeen = fontsChanged.fetch_add(1, std::memory_order_acq_rel) + 1;
+    return true;
 }
 
-} // namespace
-
-bool coverText(const QString& text, const QFont& font)
+// The characters of `text` that our fonts lack and that were not looked up yet.
+std::vector<char32_t> charactersToLookUp(const Fallback& state, const QString& text, const QFont& font)
 {
-    Fallback& state = fallback();
     QRawFont ours;
     std::vector<char32_t> wanted;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -200,10 +210,44 @@ bool coverText(const QString& text, const QFont& font)
             continue;
         wanted.push_back(c);
     }
+    return wanted;
+}
+
+bool plainAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+FontsInUse::FontsInUse() : lock_(fontsMutex())
+{
+    const unsigned changed = fontsChanged.load(std::memory_order_acquire);
+    if (fontsSeen != changed) {
+        QFont::cleanup();
+        fontsSeen = changed;
+    }
+}
+
+bool coverText(const QString& text, const QFont& font)
+{
+    // Most lines: nothing to look up, and no lock taken.
+    if (plainAscii(text))
+        return false;
+    Fallback& state = fallback();
+    {
+        const std::shared_lock<std::shared_mutex> reading(fontsMutex());
+        if (charactersToLookUp(state, text, font).empty())
+            return false;
+    }
+    const std::unique_lock<std::shared_mutex> changing(fontsMutex());
+    // Another thread may have looked them up in between.
+    const std::vector<char32_t> wanted = charactersToLookUp(state, text, font);
     if (wanted.empty())
         return false;
 
     const bool available = state.machine.available();
+    const std::vector<StandIn> installed = state.standIns;
     bool added = false;
     const auto add = [&](const StandIn& standIn) {
         if (std::none_of(state.standIns.begin(), state.standIns.end(),
@@ -232,6 +276,14 @@ bool coverText(const QString& text, const QFont& font)
     std::stable_sort(state.standIns.begin(), state.standIns.end(), [](const StandIn& a, const StandIn& b) {
         return a.colour != b.colour ? a.colour : a.rank < b.rank;
     });
-    installStandIns(state.standIns);
-    return true;
+    if (installStandIns(state.standIns))
+        return true;
+    // Nothing joined: these characters are looked up again the next time they are
+    // drawn, and no font counts as ours that is not.
+    state.standIns = installed;
+    for (char32_t c : wanted)
+        state.lookedUp.erase(c);
+    return false;
 }
+
+} // namespace render

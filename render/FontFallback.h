@@ -1,0 +1,36 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+#include <shared_mutex>
+
+namespace render {
+
+// Whatever a user writes shows: a character that our fonts lack is drawn from a font of
+// the machine, the one the machine's own font configuration would take for it in
+// sans-serif writing (a colour font first where one holds it, so that emoji keep their
+// colours). The machine's configuration is read only the first time a text needs one of
+// its fonts, never at start-up; each character is looked up once.
+//
+// Makes every character of `text` drawable in `font` as far as the machine allows, on
+// any thread. The answer is true when a font of the machine joined ours: text laid out
+// before (an edit box's) must be laid out again. It is false when nothing changed:
+// every character was drawable already, no font holds the others, or the machine's font
+// configuration could not be read or ours could not be made anew. Never call it while
+// this thread holds a FontsInUse.
+bool coverText(const QString& text, const QFont& font);
+
+// Held while text is drawn where other threads may draw too (the sign server renders on
+// several): the fonts do not change under it, and this thread's own cache of fonts,
+// which Qt keeps per thread, is renewed first if they changed since it last drew.
+class FontsInUse {
+public:
+    FontsInUse();
+    FontsInUse(const FontsInUse&) = delete;
+    FontsInUse& operator=(const FontsInUse&) = delete;
+
+private:
+    std::shared_lock<std::shared_mutex> lock_;
+};
+
+} // namespace render

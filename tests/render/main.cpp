@@ -1,0 +1,15 @@
+#include "render/Fonts.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    // As the command line and the server start: no display, our fonts alone.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    render::installFontConfiguration();
+    QGuiApplication app(argc, argv);
+    render::registerOwnFonts();
+    return RUN_ALL_TESTS();
+}
