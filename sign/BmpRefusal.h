@@ -37,8 +37,9 @@ enum class BmpRefusal {
     FileLargerThanLimit,
 };
 
-// Carried by every EReadError and EInvalidGraphic that the BMP reader throws: catch the
-// failure by its kind, and find its reason with dynamic_cast<const BmpRefused*>.
+// Carried by every EReadError and EInvalidGraphic that the BMP reader throws about a
+// file (not by the refusal of an area of no pixels, which has a text of its own): catch
+// the failure by its kind, and find its reason with dynamic_cast<const BmpRefused*>.
 class BmpRefused {
 public:
     explicit BmpRefused(BmpRefusal reason) noexcept : reason_(reason) {}
