@@ -5,6 +5,7 @@
 // 16 MiB 2048 x 2048 32-bit one), beside a whole decode of the same file.
 #include "sign/BmpReader.h"
 #include "sign/ImageWriters.h"
+#include "tests/support/BmpBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,22 +68,11 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A black-and-white picture of stripes.
 std::vector<std::uint8_t> oneBitFile(int side)
 {
-    // 14 + 40 bytes of headers, a black-and-white palette, rows of stripes.
-    const std::uint32_t stride = std::uint32_t(side) / 8, size = 14 + 40 + 8 + stride * std::uint32_t(side);
-    std::vector<std::uint8_t> b = {'B', 'M'};
-    const auto put = [&b](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    put(size, 4), put(0, 4), put(14 + 40 + 8, 4), put(40, 4), put(std::uint32_t(side), 4),
-        put(std::uint32_t(side), 4), put(1, 2), put(1, 2);
-    for (int i = 0; i < 6; ++i)
-        put(0, 4);
-    put(0, 4), put(0xFFFFFF, 4);
-    b.resize(size, 0x33);
-    return b;
+    return bmp_builder::build({.width = side, .height = side, .bitsPerPixel = 1, .palette = {0x000000, 0xFFFFFF},
+                               .pixels = bmp_builder::Bytes(bmp_builder::rowBytes(side, 1) * std::size_t(side), 0x33)});
 }
 
 void LargestFacePeakMemory(benchmark::State& state, bool wholeDecode, int form)

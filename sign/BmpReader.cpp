@@ -42,8 +42,15 @@ constexpr std::uint32_t CompressionBitfields = 3;
 constexpr std::int64_t RlePixelsPerByte = 128;
 constexpr std::int64_t RleFreePixels = std::int64_t(1) << 20;
 
-[[noreturn]] void invalidBitmap() { throw EInvalidGraphic(InvalidBitmapText); }
-[[noreturn]] void readError() { throw EReadError(ReadErrorText); }
+// A failure of the kind the user is shown, carrying the check that refused.
+template <class Kind>
+class Refused final : public Kind, public BmpRefused {
+public:
+    Refused(const char* text, BmpRefusal reason) : Kind(text), BmpRefused(reason) {}
+};
+
+[[noreturn]] void invalidBitmap(BmpRefusal reason) { throw Refused<EInvalidGraphic>(InvalidBitmapText, reason); }
+[[noreturn]] void readError(BmpRefusal reason) { throw Refused<EReadError>(ReadErrorText, reason); }
 
 // Little-endian fields; the caller has made sure they lie inside the bytes.
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
@@ -70,7 +77,7 @@ Channel channelOf(std::uint32_t mask)
     c.shift = std::countr_zero(mask);
     const std::uint32_t bits = mask >> c.shift;
     if ((bits & (bits + 1)) != 0)
-        invalidBitmap(); // a mask with holes in it
+        invalidBitmap(BmpRefusal::MaskWithHoles);
     c.bits = std::popcount(bits);
     return c;
 }
@@ -116,23 +123,29 @@ bool knownHeaderSize(std::uint32_t size)
     }
 }
 
-bool acceptedFormat(std::uint32_t compression, int bitsPerPixel, bool core)
+// The depths each compression takes; a core header knows neither 16 nor 32 bits.
+void requireAcceptedFormat(std::uint32_t compression, int bitsPerPixel, bool core)
 {
+    bool accepted = false;
     switch (compression) {
     case CompressionRgb:
-        if (core)
-            return bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24;
-        return bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 16
-            || bitsPerPixel == 24 || bitsPerPixel == 32;
+        accepted = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 24
+            || (!core && (bitsPerPixel == 16 || bitsPerPixel == 32));
+        break;
     case CompressionRle8:
-        return bitsPerPixel == 8;
+        accepted = bitsPerPixel == 8;
+        break;
     case CompressionRle4:
-        return bitsPerPixel == 4;
+        accepted = bitsPerPixel == 4;
+        break;
     case CompressionBitfields:
-        return bitsPerPixel == 16 || bitsPerPixel == 32;
+        accepted = bitsPerPixel == 16 || bitsPerPixel == 32;
+        break;
     default:
-        return false; // JPEG or PNG inside a BMP, or unknown
+        invalidBitmap(BmpRefusal::UnsupportedCompression); // JPEG or PNG inside a BMP, or unknown
     }
+    if (!accepted)
+        invalidBitmap(BmpRefusal::UnsupportedDepth);
 }
 
 std::uint64_t rowBytes(const Header& h)
@@ -143,18 +156,18 @@ std::uint64_t rowBytes(const Header& h)
 Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
 {
     if (file.size() < FileHeaderSize)
-        readError();
+        readError(BmpRefusal::FileHeaderCutShort);
     if (file[0] != 'B' || file[1] != 'M')
-        invalidBitmap();
+        invalidBitmap(BmpRefusal::NoSignature);
     if (file.size() < FileHeaderSize + 4)
-        readError();
+        readError(BmpRefusal::InfoHeaderCutShort);
 
     const std::uint8_t* info = file.data() + FileHeaderSize;
     const std::uint32_t headerSize = le32(info);
     if (!knownHeaderSize(headerSize))
-        invalidBitmap();
+        invalidBitmap(BmpRefusal::UnknownHeaderSize);
     if (file.size() < FileHeaderSize + headerSize)
-        readError();
+        readError(BmpRefusal::InfoHeaderCutShort);
 
     Header h;
     const bool core = headerSize == CoreHeaderSize;
@@ -175,17 +188,24 @@ Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
         colorsUsed = le32(info + 32);
     }
 
-    if (planes != 1 || h.width <= 0 || h.height == 0)
-        invalidBitmap();
+    if (planes != 1)
+        invalidBitmap(BmpRefusal::PlanesNotOne);
+    if (h.width <= 0)
+        invalidBitmap(BmpRefusal::WidthNotPositive);
+    if (h.height == 0)
+        invalidBitmap(BmpRefusal::HeightZero);
     h.topDown = h.height < 0;
     h.height = h.topDown ? -h.height : h.height;
-    if (h.width > limits.maxWidth || h.height > limits.maxHeight || h.width * h.height > limits.maxPixels)
-        invalidBitmap();
-    if (!acceptedFormat(h.compression, h.bitsPerPixel, core))
-        invalidBitmap();
+    if (h.width > limits.maxWidth)
+        invalidBitmap(BmpRefusal::WiderThanLimit);
+    if (h.height > limits.maxHeight)
+        invalidBitmap(BmpRefusal::TallerThanLimit);
+    if (h.width * h.height > limits.maxPixels)
+        invalidBitmap(BmpRefusal::MorePixelsThanLimit);
+    requireAcceptedFormat(h.compression, h.bitsPerPixel, core);
     const bool rle = h.compression == CompressionRle8 || h.compression == CompressionRle4;
     if (rle && h.topDown)
-        invalidBitmap(); // RLE rows always run bottom-up
+        invalidBitmap(BmpRefusal::TopDownRle);
 
     // The masks of an info header follow it; later headers hold them.
     std::uint64_t tableStart = FileHeaderSize + headerSize;
@@ -200,8 +220,10 @@ Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
     h.dataOffset = le32(file.data() + 10);
     if (h.dataOffset == 0)
         h.dataOffset = tableStart + declaredEntries * std::uint64_t(h.paletteEntrySize);
-    if (h.dataOffset < tableStart || h.dataOffset > file.size())
-        invalidBitmap();
+    if (h.dataOffset < tableStart)
+        invalidBitmap(BmpRefusal::PixelOffsetInHeaders);
+    if (h.dataOffset > file.size())
+        invalidBitmap(BmpRefusal::PixelOffsetPastEnd);
 
     if (h.bitsPerPixel <= 8) {
         // Only the entries before the pixels count; indices past them are black.
@@ -209,7 +231,7 @@ Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
         h.paletteOffset = tableStart;
         h.paletteEntries = std::min({declaredEntries, std::uint64_t(1) << h.bitsPerPixel, room});
         if (h.paletteEntries == 0)
-            invalidBitmap();
+            invalidBitmap(BmpRefusal::NoPalette);
     }
 
     std::array<std::uint32_t, 3> masks{};
@@ -217,7 +239,7 @@ Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
         const std::uint8_t* m = masksAfterHeader ? info + InfoHeaderSize : info + 40;
         masks = {le32(m), le32(m + 4), le32(m + 8)};
         if (h.bitsPerPixel == 16 && ((masks[0] | masks[1] | masks[2]) >> 16) != 0)
-            invalidBitmap();
+            invalidBitmap(BmpRefusal::MaskWiderThanPixel);
     } else if (h.bitsPerPixel == 16) {
         masks = {0x7C00, 0x03E0, 0x001F};
     } else if (h.bitsPerPixel == 32) {
@@ -229,9 +251,9 @@ Header parseHeader(std::span<const std::uint8_t> file, const BmpLimits& limits)
     const std::uint64_t available = file.size() - h.dataOffset;
     if (rle) {
         if (h.width * h.height > std::max(RleFreePixels, RlePixelsPerByte * std::int64_t(available)))
-            invalidBitmap();
+            invalidBitmap(BmpRefusal::RlePictureLargerThanStream);
     } else if (rowBytes(h) * std::uint64_t(h.height) > available) {
-        readError(); // the file ends before the rows the header promises
+        readError(BmpRefusal::PixelRowsCutShort);
     }
     return h;
 }
@@ -313,7 +335,7 @@ void decodeRow(const Header& h, const Palette& palette, const std::uint8_t* src,
         break;
     }
     default:
-        invalidBitmap(); // parseHeader lets no other depth through
+        invalidBitmap(BmpRefusal::UnsupportedDepth); // parseHeader lets no other depth through
     }
 }
 
@@ -346,7 +368,7 @@ Pixel decodeRle(const Header& h, const Palette& palette, std::span<const std::ui
     std::int64_t row = 0; // from the bottom
     auto next = [&]() -> std::uint8_t {
         if (pos >= stream.size())
-            readError();
+            readError(BmpRefusal::RleStreamCutShort);
         return stream[pos++];
     };
     auto put = [&](std::uint8_t index) {
@@ -422,7 +444,7 @@ std::vector<std::uint8_t> readRegularFile(const std::string& path, const BmpLimi
     if (!S_ISREG(status.st_mode))
         throw openError(path, NotRegularFileText);
     if (std::uint64_t(status.st_size) > limits.maxFileBytes)
-        invalidBitmap();
+        invalidBitmap(BmpRefusal::FileLargerThanLimit);
 
     // Through /proc the file that was looked at is opened, even if the name has been
     // given to something else meanwhile; without /proc, by its name again, checked again.
@@ -446,7 +468,7 @@ std::vector<std::uint8_t> readRegularFile(const std::string& path, const BmpLimi
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            readError();
+            readError(BmpRefusal::ReadFailed);
         if (n == 0)
             break; // the file was cut short meanwhile: the reader sees fewer bytes
         got += std::size_t(n);

@@ -1,5 +1,6 @@
 #pragma once
 #include "sign/Bitmap.h"
+#include "sign/BmpRefusal.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,8 @@ struct ShownArea {
 //    EFOpenError ("Impossible d'ouvrir le fichier "<full path>". <reason>")
 //  - empty, shorter than 14 bytes, or pixel data cut short: EReadError
 //  - no "BM" signature, a header that is not acceptable, or beyond `limits`: EInvalidGraphic
+// Each EReadError, and each EInvalidGraphic about the file, is also a BmpRefused that
+// names the check that refused it.
 Bitmap readBmpFile(const std::string& path, const BmpLimits& limits = {},
                    std::optional<ShownArea> shownIn = std::nullopt);
 

@@ -1,11 +1,9 @@
 #include "AssetFiles.h"
 
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <jpeglib.h>
 #include <stdexcept>
 
 namespace assets {
@@ -21,21 +19,6 @@ Bytes readAll(const std::string& relativePath)
 bool exists(const std::string& relativePath)
 {
     return std::filesystem::exists(std::string(VESK_SOURCE_DIR) + "/" + relativePath);
-}
-
-std::uint16_t le16(const Bytes& b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8);
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at)
-{
-    return le16(b, at) | static_cast<std::uint32_t>(le16(b, at + 2)) << 16;
-}
-
-std::uint32_t be32(const Bytes& b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b.at(at)) << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
 }
 
 Bmp decodeBmp(const Bytes& f)
@@ -84,31 +67,6 @@ Bmp decodeBmp(const Bytes& f)
         }
     }
     return bmp;
-}
-
-Image decodeJpeg(const Bytes& file)
-{
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    Image img;
-    img.width = static_cast<int>(cinfo.output_width);
-    img.height = static_cast<int>(cinfo.output_height);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(img.width) * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&cinfo, rows, 1);
-        for (int x = 0; x < img.width; ++x)
-            img.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return img;
 }
 
 std::string faceFile(int number)

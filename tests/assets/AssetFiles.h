@@ -1,6 +1,9 @@
 #pragma once
 // Reading the committed pictures by hand: BMP headers and pixels, PNG headers,
-// JPEG markers and pixels.
+// JPEG markers (their pixels through the tests' JPEG decoder, WriterDecoders.h).
+#include "sign/Color.h"
+#include "tests/support/ByteFields.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,7 +11,7 @@
 
 namespace assets {
 
-using Bytes = std::vector<std::uint8_t>;
+using byte_fields::Bytes;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -17,9 +20,9 @@ struct Rgb {
 
 Bytes readAll(const std::string& relativePath); // relative to the source folder
 bool exists(const std::string& relativePath);
-std::uint32_t le32(const Bytes& b, std::size_t at);
-std::uint16_t le16(const Bytes& b, std::size_t at);
-std::uint32_t be32(const Bytes& b, std::size_t at);
+using byte_fields::be32;
+using byte_fields::le16;
+using byte_fields::le32;
 
 struct Bmp {
     std::uint32_t headerSize = 0, compression = 0, xPerMetre = 0, yPerMetre = 0, colours = 0;
@@ -32,12 +35,8 @@ struct Bmp {
 // Decodes an uncompressed 4-, 8- or 24-bit BMP; fails the calling test otherwise.
 Bmp decodeBmp(const Bytes& file);
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-Image decodeJpeg(const Bytes& file);
+// A pixel of a picture read with the tests' own decoders.
+inline Rgb rgbOf(sign::Pixel p) { return {sign::red(p), sign::green(p), sign::blue(p)}; }
 
 std::string faceFile(int number); // "Faces/NN.bmp"
 const std::array<int, 24>& faceNumbers();

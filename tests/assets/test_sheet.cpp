@@ -1,6 +1,7 @@
 // The face sheet: a baseline JFIF JPEG of 689 x 241 with white grid lines, each
 // cell showing its face reduced.
 #include "AssetFiles.h"
+#include "WriterDecoders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <limits>
 
 using namespace assets;
+using writer_decoders::decodeJpeg;
 
 namespace {
 
@@ -77,20 +79,20 @@ TEST(FaceSheet, IsABaselineJfifAt96DpiWith2By2Chroma)
 
 TEST(FaceSheet, GridLinesAreWhiteAndCellsAreTheKeyBlue)
 {
-    const Image sheet = decodeJpeg(readAll("assets/sheet.jpg"));
+    const sign::Bitmap sheet = decodeJpeg(readAll("assets/sheet.jpg")).picture;
     ASSERT_EQ(sheet.width, 689);
     ASSERT_EQ(sheet.height, 241);
     auto whiteEnough = [](const Rgb& c) { return c.r >= 190 && c.g >= 190 && c.b >= 190; };
     for (int x = 0; x <= 688; x += 86)
         for (int y = 0; y < 241; ++y)
-            ASSERT_TRUE(whiteEnough(sheet.at(x, y))) << "x=" << x << " y=" << y;
+            ASSERT_TRUE(whiteEnough(rgbOf(sheet.at(x, y)))) << "x=" << x << " y=" << y;
     for (int y = 0; y <= 240; y += 80)
         for (int x = 0; x < 689; ++x)
-            ASSERT_TRUE(whiteEnough(sheet.at(x, y))) << "x=" << x << " y=" << y;
+            ASSERT_TRUE(whiteEnough(rgbOf(sheet.at(x, y)))) << "x=" << x << " y=" << y;
     // The bottom-left corner of every cell lies in the face's background.
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 8; ++col) {
-            const Rgb c = sheet.at(86 * col + 3, 80 * row + 77);
+            const Rgb c = rgbOf(sheet.at(86 * col + 3, 80 * row + 77));
             EXPECT_LE(std::abs(c.r - 84) + std::abs(c.g - 109) + std::abs(c.b - 142), 24)
                 << "row " << row + 1 << " column " << col + 1;
         }
@@ -100,7 +102,7 @@ TEST(FaceSheet, GridLinesAreWhiteAndCellsAreTheKeyBlue)
 // each face is compared with the cell, so a wrong order or a stale sheet shows.
 TEST(FaceSheet, EachCellShowsTheFaceOfTheFaceTable)
 {
-    const Image sheet = decodeJpeg(readAll("assets/sheet.jpg"));
+    const sign::Bitmap sheet = decodeJpeg(readAll("assets/sheet.jpg")).picture;
     std::vector<Bmp> faces;
     for (int n : faceNumbers())
         faces.push_back(decodeBmp(readAll(faceFile(n))));
@@ -113,7 +115,7 @@ TEST(FaceSheet, EachCellShowsTheFaceOfTheFaceTable)
                 long err = 0;
                 for (int y = 0; y < 79; ++y)
                     for (int x = 0; x < 85; ++x) {
-                        const Rgb a = sheet.at(1 + 86 * col + x, 1 + 80 * row + y);
+                        const Rgb a = rgbOf(sheet.at(1 + 86 * col + x, 1 + 80 * row + y));
                         const Rgb b = faces[i].at((2 * x + 1) * 132 / 170, (2 * y + 1) * 122 / 158);
                         err += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
                     }

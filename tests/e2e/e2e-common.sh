@@ -4,6 +4,8 @@
 #                              arguments in the array E2E_APP_ARGS (none unless set)
 #   e2e_click X Y [BUTTON]     a click at window coordinates
 #   e2e_shot NAME              a screenshot of the whole screen; e2e_pixel FILE X Y -> "r,g,b"
+#   e2e_check_saved SHOT FILE  a saved file against the window screenshot taken before the
+#                              save; e2e_check_corner the clipboard's picture likewise
 #   e2e_fail MESSAGE           keeps a screenshot in the build folder and ends the script
 # Every wait is a bounded poll; the X server, the window manager and the program are
 # ended on every exit.
@@ -199,8 +201,15 @@ e2e_wait_exit() {
     return 0
 }
 
-# "x y" of the window's top-left corner on the screen.
+# "x y" of the window's top-left corner on the screen: as X knows it, or E2E_WINDOW_AT
+# where the script found the window itself (a Wayland compositor's windows are no X
+# windows).
+E2E_WINDOW_AT=
 e2e_window_pos() {
+    if [ -n "$E2E_WINDOW_AT" ]; then
+        echo "$E2E_WINDOW_AT"
+        return
+    fi
     xwininfo -id "$APP_WINDOW" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
 e2e_window_size() {
@@ -292,6 +301,40 @@ e2e_face_shows() {
     key=$(e2e_pixel "$face" 0 121)
     convert "$E2E_TMP/sign.png" \( "$face" -transparent "rgb($key)" \) -composite "$E2E_TMP/signface.png"
     [ "$(e2e_diff "$E2E_TMP/sign.png" "$E2E_TMP/signface.png")" = 0 ]
+}
+
+# What a save must write, by its rule: the snapshot rectangle (132 x 122 at (24, 57)) of
+# the window screenshot $1, its window-coloured pixels white, into the file $2.
+e2e_expected_save() {
+    convert "$1" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$2"
+}
+# Fails unless the saved file $2 is exactly the picture that the window screenshot $1
+# shows.
+e2e_check_saved() {
+    local before=$1 file=$2 name d
+    name=$(basename "$file")
+    [ "$(identify -format '%wx%h' "$file")" = 132x122 ] \
+        || e2e_fail "$name is $(identify -format '%wx%h' "$file" 2>&1), not 132x122"
+    e2e_expected_save "$before" "$E2E_TMP/expected.png"
+    d=$(e2e_diff "$E2E_TMP/expected.png" "$file")
+    [ "$d" = 0 ] || e2e_fail "$name differs from the screen's snapshot rectangle in $d pixels"
+}
+# Fails unless the picture file $2, read from the clipboard after a save, is the
+# window's 156 x 179 top-left corner in the window screenshot $1.
+e2e_check_corner() {
+    local before=$1 clip=$2 d
+    [ "$(identify -format '%wx%h' "$clip")" = 156x179 ] \
+        || e2e_fail "the clipboard holds a $(identify -format '%wx%h' "$clip" 2>&1) picture"
+    e2e_crop "$before" 0 0 156 179 "$E2E_TMP/corner.png"
+    d=$(e2e_diff "$E2E_TMP/corner.png" "$clip")
+    [ "$d" = 0 ] || e2e_fail "the clipboard's corner differs from the screen in $d pixels"
+}
+# Once a save's box is closed: "Prêt !" again and no preview, as in the window
+# screenshot $1 taken at the start, and the sign reset to face 20.
+e2e_ready_after_save() {
+    local shot
+    shot=$(e2e_window_shot after)
+    [ "$(e2e_region_diff "$1" "$shot" 180 31 166 217)" = 0 ] && e2e_face_shows "$shot" "$WORK/Faces/20.bmp"
 }
 
 # Keyboard input to whatever has the focus.

@@ -12,7 +12,7 @@ e2e_click 609 203                       # "Bmp"
 e2e_move_to 596 228                     # SavVisu
 sleep 0.3
 before=$(e2e_window_shot before)
-convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
+e2e_expected_save "$before" "$E2E_TMP/expected.png"
 e2e_crop "$before" 0 0 156 179 "$E2E_TMP/corner.png"
 
 # One save, the box closed with Enter; the file must hold exactly the composed sign.

@@ -12,7 +12,7 @@ e2e_move_to 596 228
 sleep 0.2
 # Each save resets the sign, which keeps its lines: every save sees this same window.
 before=$(e2e_window_shot before)
-convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
+e2e_expected_save "$before" "$E2E_TMP/expected.png"
 
 # format, radio button (window coordinates), file, what identify calls it
 formats=(

@@ -54,9 +54,7 @@ e2e_wait 50 e2e_box_up || e2e_fail "Ctrl+S showed no information box"
 e2e_key Return
 e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the information box"
 [ -f "$WORK/Image01.png" ] || e2e_fail "Ctrl+S did not write Image01.png"
-convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
-d=$(e2e_diff "$E2E_TMP/expected.png" "$WORK/Image01.png")
-[ "$d" = 0 ] || e2e_fail "Image01.png differs from the screen's sign in $d pixels"
+e2e_check_saved "$before" "$WORK/Image01.png"
 
 e2e_key ctrl+q
 e2e_wait_exit 50 || e2e_fail "the program still runs after Ctrl+Q"

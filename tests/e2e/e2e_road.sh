@@ -30,18 +30,10 @@ during=$(e2e_window_shot during)
 
 # The clipboard: the window's 156 x 179 top-left corner, as the window showed it.
 timeout 10 xclip -selection clipboard -t image/png -o >"$E2E_TMP/clip.png" || e2e_fail "no picture on the clipboard"
-[ "$(identify -format '%wx%h' "$E2E_TMP/clip.png")" = 156x179 ] \
-    || e2e_fail "the clipboard holds a $(identify -format '%wx%h' "$E2E_TMP/clip.png") picture"
-e2e_crop "$before" 0 0 156 179 "$E2E_TMP/corner.png"
-d=$(e2e_diff "$E2E_TMP/corner.png" "$E2E_TMP/clip.png")
-[ "$d" = 0 ] || e2e_fail "the clipboard's corner differs from the screen in $d pixels"
+e2e_check_corner "$before" "$E2E_TMP/clip.png"
 
 # The file: the snapshot rectangle of the window, its window-coloured pixels white.
-[ "$(identify -format '%wx%h' "$WORK/Image01.png")" = 132x122 ] \
-    || e2e_fail "Image01.png is $(identify -format '%wx%h' "$WORK/Image01.png")"
-convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
-d=$(e2e_diff "$E2E_TMP/expected.png" "$WORK/Image01.png")
-[ "$d" = 0 ] || e2e_fail "Image01.png differs from the screen's snapshot rectangle in $d pixels"
+e2e_check_saved "$before" "$WORK/Image01.png"
 # The preview beside the sign shows the same picture.
 e2e_crop "$during" 196 56 132 122 "$E2E_TMP/preview.png"
 d=$(e2e_diff "$E2E_TMP/preview.png" "$WORK/Image01.png")
@@ -49,13 +41,7 @@ d=$(e2e_diff "$E2E_TMP/preview.png" "$WORK/Image01.png")
 
 e2e_key Return
 e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the information box"
-ready() {
-    local s
-    s=$(e2e_window_shot after)
-    # "Prêt !" again, the preview gone, the sign reset to face 20.
-    [ "$(e2e_region_diff "$start" "$s" 180 31 166 217)" = 0 ] && e2e_face_shows "$s" "$WORK/Faces/20.bmp"
-}
-e2e_wait 30 ready || e2e_fail "after the save the status is not \"Prêt !\", or the preview or the face stayed"
+e2e_wait 30 e2e_ready_after_save "$start" || e2e_fail "after the save the status is not \"Prêt !\", or the preview or the face stayed"
 [ "$(ls "$WORK" | grep -c '^Image01')" = 1 ] || e2e_fail "more than one file written: $(ls "$WORK")"
 kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the program ended"
 e2e_log "ok"

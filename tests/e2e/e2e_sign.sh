@@ -107,7 +107,5 @@ e2e_key Return
 e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the information box"
 [ "$(e2e_pixel "$WORK/Image01.png" 2 18)" = "255,255,255" ] \
     || e2e_fail "the window-coloured board is $(e2e_pixel "$WORK/Image01.png" 2 18) in Image01.png, not white"
-convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
-d=$(e2e_diff "$E2E_TMP/expected.png" "$WORK/Image01.png")
-[ "$d" = 0 ] || e2e_fail "Image01.png differs from the screen's snapshot rectangle in $d pixels"
+e2e_check_saved "$before" "$WORK/Image01.png"
 e2e_log "ok"

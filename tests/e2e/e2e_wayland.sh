@@ -37,19 +37,14 @@ window_shown() {
     local w h x y
     read -r w h x y < <(window_rect)
     [ "$w $h" = "705 505" ] || return 1
-    WX=$x WY=$y
+    E2E_WINDOW_AT="$x $y"
     # The first activation has reset the sign: face 20 on a white board.
-    e2e_face_shows "$(window_shot shown)" "$WORK/Faces/20.bmp"
-}
-window_shot() {
-    import -window root -crop "705x505+$WX+$WY" +repage "$E2E_TMP/$1.png" || e2e_fail "no screenshot"
-    echo "$E2E_TMP/$1.png"
+    e2e_face_shows "$(e2e_window_shot shown)" "$WORK/Faces/20.bmp"
 }
 (cd "$WORK" && exec env QT_QPA_PLATFORM=wayland "$E2E_APP") >"$E2E_TMP/app.log" 2>&1 &
 APP_PID=$!
-WX=0 WY=0
 e2e_wait 150 window_shown || e2e_fail "the window did not show on Wayland with the reset sign"
-start=$(window_shot start)
+start=$(e2e_window_shot start)
 [ "$(e2e_pixel "$start" 400 12)" = "$WINDOW_COLOUR" ] || e2e_fail "title bar is $(e2e_pixel "$start" 400 12)"
 [ "$(e2e_pixel "$start" 26 75)" = "255,255,255" ] || e2e_fail "board is $(e2e_pixel "$start" 26 75), not white"
 
@@ -58,24 +53,20 @@ start=$(window_shot start)
 # Edit1 has the focus; Tab Tab Tab reaches the format choice at "Gif", Down chooses
 # "Png", Tab reaches the face sheet with its frame on face 20, and Enter picks face 22.
 e2e_key Tab Tab Tab Down Tab Right Right Return
-picked() { e2e_face_shows "$(window_shot picked)" "$WORK/Faces/22.bmp"; }
+picked() { e2e_face_shows "$(e2e_window_shot picked)" "$WORK/Faces/22.bmp"; }
 e2e_wait 50 picked || e2e_fail "the sign does not show face 22 after Enter on the sheet"
-before=$(window_shot before)
+before=$(e2e_window_shot before)
 e2e_key ctrl+s
 e2e_wait 50 test -s "$WORK/Image01.png" || e2e_fail "no Image01.png after the save"
-[ "$(identify -format '%wx%h' "$WORK/Image01.png")" = 132x122 ] \
-    || e2e_fail "Image01.png is $(identify -format '%wx%h' "$WORK/Image01.png")"
-convert "$before" -crop 132x122+24+57 +repage -fill white -opaque "rgb($WINDOW_COLOUR)" "$E2E_TMP/expected.png"
-d=$(e2e_diff "$E2E_TMP/expected.png" "$WORK/Image01.png")
-[ "$d" = 0 ] || e2e_fail "Image01.png differs from the screen's snapshot rectangle in $d pixels"
+e2e_check_saved "$before" "$WORK/Image01.png"
 
 # The information box, placed by the compositor, has the keyboard and closes with Enter;
 # the window is ready again with the sign reset.
 sleep 0.5
 e2e_shot information-box >/dev/null
 e2e_key Return
-ready() { [ "$(e2e_region_diff "$start" "$(window_shot after)" 180 31 166 217)" = 0 ]; }
-e2e_wait 30 ready || e2e_fail "after the box, the status is not \"Prêt !\" or the preview stayed"
+e2e_wait 30 e2e_ready_after_save "$start" \
+    || e2e_fail "after the box, the status is not \"Prêt !\", or the preview or the face stayed"
 
 # The clipboard, as a program that is not Qt reads it. Weston keeps a copy of a selection
 # in the first type offered, which it offers alone once the program's own offer goes: a
@@ -85,10 +76,6 @@ types=$(timeout 10 wl-paste -l 2>&1)
 e2e_log "the clipboard offers: $(tr "\n" " " <<<"$types")"
 grep -qx 'image/png' <<<"$types" || e2e_fail "the clipboard offers no image/png: $(tr '\n' ' ' <<<"$types")"
 timeout 10 wl-paste -t image/png >"$E2E_TMP/clip.png" || e2e_fail "wl-paste -t image/png failed"
-[ "$(identify -format '%wx%h' "$E2E_TMP/clip.png")" = 156x179 ] \
-    || e2e_fail "the clipboard holds a $(identify -format '%wx%h' "$E2E_TMP/clip.png" 2>&1) picture"
-e2e_crop "$before" 0 0 156 179 "$E2E_TMP/corner.png"
-d=$(e2e_diff "$E2E_TMP/corner.png" "$E2E_TMP/clip.png")
-[ "$d" = 0 ] || e2e_fail "the clipboard's corner differs from the screen in $d pixels"
+e2e_check_corner "$before" "$E2E_TMP/clip.png"
 
 e2e_log "ok"

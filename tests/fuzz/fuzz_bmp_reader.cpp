@@ -1,6 +1,7 @@
 // libFuzzer target for the BMP decoder. Any bytes must give either a whole picture or
-// one of the reader's two failures; a crash, a sanitizer report, a stray exception or
-// a picture that does not match its own size is a find.
+// one of the reader's two failures, naming the check that refused; a crash, a sanitizer
+// report, a stray exception, a failure without its reason or a picture that does not
+// match its own size is a find.
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
 
@@ -22,8 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const sign::Bitmap part = sign::decodeBmp({data, size}, {}, sign::ShownArea{132, 122});
         if (!part.valid() || part.width != std::min(picture.width, 132) || part.height != std::min(picture.height, 122))
             __builtin_trap();
-    } catch (const sign::EReadError&) {
-    } catch (const sign::EInvalidGraphic&) {
+    } catch (const sign::EReadError& e) {
+        if (!dynamic_cast<const sign::BmpRefused*>(&e))
+            __builtin_trap();
+    } catch (const sign::EInvalidGraphic& e) {
+        if (!dynamic_cast<const sign::BmpRefused*>(&e))
+            __builtin_trap();
     }
     return 0;
 }

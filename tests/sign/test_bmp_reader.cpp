@@ -3,6 +3,8 @@
 #include "sign/ImageWriters.h"
 
 #include "FileFolderTest.h"
+#include "tests/support/BmpBuilder.h"
+#include "tests/support/BmpOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -20,82 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// A small BMP file as a test wants to write it. Colours are 0xRRGGBB; the pixel data
-// is written as given, so each test spells out its rows, padding and RLE codes.
-struct BmpFile {
-    std::uint32_t headerSize = 40;
-    std::int32_t width = 1;
-    std::int32_t height = 1;
-    std::uint16_t planes = 1;
-    std::uint16_t bitsPerPixel = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;
-    std::vector<std::uint32_t> palette;
-    std::vector<std::uint32_t> masks; // in the header from 52 bytes on, after it for 40
-    Bytes pixels;
-    std::optional<std::uint32_t> dataOffset; // default: right after the palette
-};
-
-void put16(Bytes& b, std::uint32_t v)
-{
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v)
-{
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-Bytes build(const BmpFile& f)
-{
-    Bytes header;
-    put32(header, f.headerSize);
-    if (f.headerSize == 12) {
-        put16(header, std::uint32_t(f.width));
-        put16(header, std::uint32_t(f.height));
-        put16(header, f.planes);
-        put16(header, f.bitsPerPixel);
-    } else {
-        put32(header, std::uint32_t(f.width));
-        put32(header, std::uint32_t(f.height));
-        put16(header, f.planes);
-        put16(header, f.bitsPerPixel);
-        put32(header, f.compression);
-        put32(header, std::uint32_t(f.pixels.size()));
-        put32(header, 3780); // 96 dpi
-        put32(header, 3780);
-        put32(header, f.colorsUsed);
-        put32(header, 0);
-        if (f.headerSize > 40)
-            for (std::uint32_t m : f.masks)
-                put32(header, m);
-        header.resize(f.headerSize, 0);
-    }
-    Bytes tables;
-    if (f.headerSize == 40)
-        for (std::uint32_t m : f.masks)
-            put32(tables, m);
-    for (std::uint32_t c : f.palette) {
-        tables.push_back(std::uint8_t(c));
-        tables.push_back(std::uint8_t(c >> 8));
-        tables.push_back(std::uint8_t(c >> 16));
-        if (f.headerSize != 12)
-            tables.push_back(0);
-    }
-
-    const std::uint32_t offset = f.dataOffset.value_or(std::uint32_t(14 + header.size() + tables.size()));
-    Bytes file = {'B', 'M'};
-    put32(file, std::uint32_t(14 + header.size() + tables.size() + f.pixels.size()));
-    put32(file, 0);
-    put32(file, offset);
-    file.insert(file.end(), header.begin(), header.end());
-    file.insert(file.end(), tables.begin(), tables.end());
-    file.insert(file.end(), f.pixels.begin(), f.pixels.end());
-    return file;
-}
+using bmp_builder::BmpFile;
+using bmp_builder::build;
+using byte_fields::Bytes;
 
 constexpr Pixel R = rgb(255, 0, 0);
 constexpr Pixel G = rgb(0, 255, 0);
@@ -244,12 +173,16 @@ TEST(BmpReader, DecodesEveryDepthHeaderAndCompression)
 
 namespace {
 
-enum class Fails { Read, Invalid };
+using bmp_outcome::invalidBitmap;
+using bmp_outcome::Outcome;
+using bmp_outcome::outcomeOf;
+using bmp_outcome::readError;
+using enum BmpRefusal;
 
 struct FailureCase {
     const char* name;
     Bytes bytes;
-    Fails kind;
+    Outcome expected;
 };
 
 BmpFile validEightBit() { return paletted(8, 2, 2, {0, 1, 0, 0, 2, 3, 0, 0}); }
@@ -281,66 +214,57 @@ std::vector<FailureCase> failureCases()
     bigOffset[13] = 0x80;
 
     return {
-        {"empty", {}, Fails::Read},
-        {"10 bytes", cutTo(good, 10), Fails::Read},
-        {"13 bytes", cutTo(good, 13), Fails::Read},
-        {"no BM", notBm, Fails::Invalid},
-        {"14 bytes of XX", Bytes(14, 'X'), Fails::Invalid},
-        {"header cut short", cutTo(good, 30), Fails::Read},
-        {"only the file header", cutTo(good, 14), Fails::Read},
-        {"last pixel row cut short", cutTo(good, good.size() - 1), Fails::Read},
-        {"no pixel data at all", cutTo(good, good.size() - 8), Fails::Read},
-        {"unknown header size 64", changed(validEightBit(), [](BmpFile& f) { f.headerSize = 64; }), Fails::Invalid},
-        {"header size 0", changed(validEightBit(), [](BmpFile& f) { f.headerSize = 0; }), Fails::Invalid},
-        {"width 0", changed(validEightBit(), [](BmpFile& f) { f.width = 0; }), Fails::Invalid},
-        {"negative width", changed(validEightBit(), [](BmpFile& f) { f.width = -2; }), Fails::Invalid},
-        {"height 0", changed(validEightBit(), [](BmpFile& f) { f.height = 0; }), Fails::Invalid},
-        {"lowest height", changed(validEightBit(), [](BmpFile& f) { f.height = INT32_MIN; }), Fails::Invalid},
-        {"huge width", changed(validEightBit(), [](BmpFile& f) { f.width = 1 << 30; }), Fails::Invalid},
-        {"huge top-down height", changed(validEightBit(), [](BmpFile& f) { f.height = -(1 << 20); }), Fails::Invalid},
-        {"too many pixels in all", changed(validEightBit(), [](BmpFile& f) { f.width = f.height = 30000; }), Fails::Invalid},
-        {"huge picture claimed by a small file", changed(validEightBit(), [](BmpFile& f) { f.width = f.height = 4000; }), Fails::Read},
-        {"2 planes", changed(validEightBit(), [](BmpFile& f) { f.planes = 2; }), Fails::Invalid},
-        {"2 bits per pixel", changed(validEightBit(), [](BmpFile& f) { f.bitsPerPixel = 2; }), Fails::Invalid},
-        {"0 bits per pixel", changed(validEightBit(), [](BmpFile& f) { f.bitsPerPixel = 0; }), Fails::Invalid},
-        {"JPEG compression", changed(validEightBit(), [](BmpFile& f) { f.compression = 4; }), Fails::Invalid},
-        {"RLE8 with 4 bits", changed(validEightBit(), [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 4; }), Fails::Invalid},
-        {"RLE4 with 8 bits", changed(validEightBit(), [](BmpFile& f) { f.compression = 2; }), Fails::Invalid},
-        {"bit fields with 24 bits", build(direct(24, 1, 1, {0, 0, 0, 0}, 40, {0xFF0000, 0xFF00, 0xFF})), Fails::Invalid},
+        {"empty", {}, readError(FileHeaderCutShort)},
+        {"10 bytes", cutTo(good, 10), readError(FileHeaderCutShort)},
+        {"13 bytes", cutTo(good, 13), readError(FileHeaderCutShort)},
+        {"no BM", notBm, invalidBitmap(NoSignature)},
+        {"14 bytes of XX", Bytes(14, 'X'), invalidBitmap(NoSignature)},
+        {"header cut short", cutTo(good, 30), readError(InfoHeaderCutShort)},
+        {"only the file header", cutTo(good, 14), readError(InfoHeaderCutShort)},
+        {"last pixel row cut short", cutTo(good, good.size() - 1), readError(PixelRowsCutShort)},
+        {"no pixel data at all", cutTo(good, good.size() - 8), readError(PixelRowsCutShort)},
+        {"unknown header size 64", changed(validEightBit(), [](BmpFile& f) { f.headerSize = 64; }), invalidBitmap(UnknownHeaderSize)},
+        {"header size 0", changed(validEightBit(), [](BmpFile& f) { f.headerSize = 0; }), invalidBitmap(UnknownHeaderSize)},
+        {"width 0", changed(validEightBit(), [](BmpFile& f) { f.width = 0; }), invalidBitmap(WidthNotPositive)},
+        {"negative width", changed(validEightBit(), [](BmpFile& f) { f.width = -2; }), invalidBitmap(WidthNotPositive)},
+        {"height 0", changed(validEightBit(), [](BmpFile& f) { f.height = 0; }), invalidBitmap(HeightZero)},
+        {"lowest height", changed(validEightBit(), [](BmpFile& f) { f.height = INT32_MIN; }), invalidBitmap(TallerThanLimit)},
+        {"huge width", changed(validEightBit(), [](BmpFile& f) { f.width = 1 << 30; }), invalidBitmap(WiderThanLimit)},
+        {"huge top-down height", changed(validEightBit(), [](BmpFile& f) { f.height = -(1 << 20); }), invalidBitmap(TallerThanLimit)},
+        {"too many pixels in all", changed(validEightBit(), [](BmpFile& f) { f.width = f.height = 30000; }), invalidBitmap(MorePixelsThanLimit)},
+        {"huge picture claimed by a small file", changed(validEightBit(), [](BmpFile& f) { f.width = f.height = 4000; }), readError(PixelRowsCutShort)},
+        {"2 planes", changed(validEightBit(), [](BmpFile& f) { f.planes = 2; }), invalidBitmap(PlanesNotOne)},
+        {"2 bits per pixel", changed(validEightBit(), [](BmpFile& f) { f.bitsPerPixel = 2; }), invalidBitmap(UnsupportedDepth)},
+        {"0 bits per pixel", changed(validEightBit(), [](BmpFile& f) { f.bitsPerPixel = 0; }), invalidBitmap(UnsupportedDepth)},
+        {"JPEG compression", changed(validEightBit(), [](BmpFile& f) { f.compression = 4; }), invalidBitmap(UnsupportedCompression)},
+        {"RLE8 with 4 bits", changed(validEightBit(), [](BmpFile& f) { f.compression = 1; f.bitsPerPixel = 4; }), invalidBitmap(UnsupportedDepth)},
+        {"RLE4 with 8 bits", changed(validEightBit(), [](BmpFile& f) { f.compression = 2; }), invalidBitmap(UnsupportedDepth)},
+        {"bit fields with 24 bits", build(direct(24, 1, 1, {0, 0, 0, 0}, 40, {0xFF0000, 0xFF00, 0xFF})), invalidBitmap(UnsupportedDepth)},
         {"16 bits with a core header", changed(direct(24, 1, 1, {0, 0, 0, 0}, 12), [](BmpFile& f) { f.bitsPerPixel = 16; }),
-         Fails::Invalid},
-        {"16-bit masks wider than the pixel", build(direct(16, 2, 1, {0, 0, 0, 0}, 40, {0xF8000, 0x7E0, 0x1F})), Fails::Invalid},
-        {"mask with a hole", build(direct(32, 1, 1, {0, 0, 0, 0}, 40, {0xF0F00000, 0xFF00, 0xFF})), Fails::Invalid},
-        {"masks outside the file", cutTo(build(direct(16, 1, 1, {}, 40, {0xF800, 0x07E0, 0x001F})), 14 + 40 + 6), Fails::Invalid},
-        {"top-down RLE", changed(rle(1, 2, 1, {2, 1, 0, 1}), [](BmpFile& f) { f.height = -1; }), Fails::Invalid},
-        {"pixel offset past the end", offsetPastEnd, Fails::Invalid},
-        {"pixel offset far past the end", bigOffset, Fails::Invalid},
-        {"pixel offset inside the header", offsetInHeader, Fails::Invalid},
-        {"palette outside the file", changed(validEightBit(), [](BmpFile& f) { f.colorsUsed = 0; f.dataOffset = 0; }), Fails::Invalid},
-        {"no palette before the pixels", changed(validEightBit(), [](BmpFile& f) { f.dataOffset = 14 + 40; }), Fails::Invalid},
-        {"RLE8 without end", build(rle(1, 4, 2, {4, 1, 0, 0, 2, 2})), Fails::Read},
-        {"RLE8 literal past the end", build(rle(1, 4, 1, {0, 4, 1, 2})), Fails::Read},
-        {"RLE4 move cut short", build(rle(2, 4, 2, {0, 2, 1})), Fails::Read},
-        {"RLE picture far larger than its stream", build(rle(1, 32768, 2048, {0, 1})), Fails::Invalid},
+         invalidBitmap(UnsupportedDepth)},
+        {"16-bit masks wider than the pixel", build(direct(16, 2, 1, {0, 0, 0, 0}, 40, {0xF8000, 0x7E0, 0x1F})), invalidBitmap(MaskWiderThanPixel)},
+        {"mask with a hole", build(direct(32, 1, 1, {0, 0, 0, 0}, 40, {0xF0F00000, 0xFF00, 0xFF})), invalidBitmap(MaskWithHoles)},
+        {"masks outside the file", cutTo(build(direct(16, 1, 1, {}, 40, {0xF800, 0x07E0, 0x001F})), 14 + 40 + 6), invalidBitmap(PixelOffsetPastEnd)},
+        {"top-down RLE", changed(rle(1, 2, 1, {2, 1, 0, 1}), [](BmpFile& f) { f.height = -1; }), invalidBitmap(TopDownRle)},
+        {"pixel offset past the end", offsetPastEnd, invalidBitmap(PixelOffsetPastEnd)},
+        {"pixel offset far past the end", bigOffset, invalidBitmap(PixelOffsetPastEnd)},
+        {"pixel offset inside the header", offsetInHeader, invalidBitmap(PixelOffsetInHeaders)},
+        {"palette outside the file", changed(validEightBit(), [](BmpFile& f) { f.colorsUsed = 0; f.dataOffset = 0; }), invalidBitmap(PixelOffsetPastEnd)},
+        {"no palette before the pixels", changed(validEightBit(), [](BmpFile& f) { f.dataOffset = 14 + 40; }), invalidBitmap(NoPalette)},
+        {"RLE8 without end", build(rle(1, 4, 2, {4, 1, 0, 0, 2, 2})), readError(RleStreamCutShort)},
+        {"RLE8 literal past the end", build(rle(1, 4, 1, {0, 4, 1, 2})), readError(RleStreamCutShort)},
+        {"RLE4 move cut short", build(rle(2, 4, 2, {0, 2, 1})), readError(RleStreamCutShort)},
+        {"RLE picture far larger than its stream", build(rle(1, 32768, 2048, {0, 1})), invalidBitmap(RlePictureLargerThanStream)},
     };
 }
 
 } // namespace
 
-TEST(BmpReader, RejectsBadFilesWithTheRightFailure)
+TEST(BmpReader, RejectsBadFilesWithTheRightFailureAndReason)
 {
     for (const FailureCase& c : failureCases()) {
         SCOPED_TRACE(c.name);
-        try {
-            decodeBmp(c.bytes);
-            ADD_FAILURE() << "accepted";
-        } catch (const EReadError& e) {
-            EXPECT_EQ(c.kind, Fails::Read);
-            EXPECT_STREQ(e.what(), "Erreur de lecture du flux");
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(c.kind, Fails::Invalid);
-            EXPECT_STREQ(e.what(), "Image de bitmap non valide");
-        }
+        EXPECT_EQ(outcomeOf([&] { decodeBmp(c.bytes); }), c.expected);
     }
 }
 
@@ -417,9 +341,19 @@ TEST_F(BmpFileTest, ReadsTheFileAfreshOnEveryCall)
 
 TEST_F(BmpFileTest, EmptyAndShortFilesAreReadErrors)
 {
-    EXPECT_THROW(readBmpFile(write("empty.bmp", {})), EReadError);
-    EXPECT_THROW(readBmpFile(write("short.bmp", {'B', 'M', 0, 0})), EReadError);
-    EXPECT_THROW(readBmpFile(write("text.bmp", Bytes(20, 'X'))), EInvalidGraphic);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        Outcome expected;
+    } cases[] = {
+        {"empty.bmp", {}, readError(FileHeaderCutShort)},
+        {"short.bmp", {'B', 'M', 0, 0}, readError(FileHeaderCutShort)},
+        {"text.bmp", Bytes(20, 'X'), invalidBitmap(NoSignature)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write(c.name, c.bytes);
+        EXPECT_EQ(outcomeOf([&] { readBmpFile(path); }), c.expected) << c.name;
+    }
 }
 
 // The faces the program ships: all 24 are there, each reads as a 132 x 122 picture, and

@@ -1,14 +1,21 @@
 // Sizes and counts the model cannot honour are refused where they come in, with a
 // failure of the program's own kinds, before anything is allocated or written.
 #include "sign/Bitmap.h"
+#include "sign/BmpReader.h"
 #include "sign/Errors.h"
 #include "sign/FaceTable.h"
 #include "sign/ImageWriters.h"
 #include "sign/TransparentDraw.h"
 
+#include "FileFolderTest.h"
+#include "tests/support/BmpBuilder.h"
+#include "tests/support/BmpOutcome.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 using namespace sign;
@@ -121,4 +128,39 @@ TEST(FaceTable, OnlyAFacesNumberNamesAFile)
 {
     for (const int number : {0, -1, 17, 18, 19, 28, 100, INT_MIN})
         EXPECT_THROW(faceFileName(number), Exception) << number;
+}
+
+using BmpLimitsTest = FileFolderTest;
+
+// A caller's limits refuse a picture from its header, each with its own reason, and a
+// file from its size; a picture at every limit at once is read.
+TEST_F(BmpLimitsTest, EachLimitOfTheCallerRefusesOnItsOwn)
+{
+    using bmp_outcome::invalidBitmap;
+    using enum BmpRefusal;
+    const BmpLimits limits{.maxWidth = 8, .maxHeight = 6, .maxPixels = 40, .maxFileBytes = 300};
+    const auto picture = [](int w, int h, std::size_t fileBytes = 0) {
+        const std::size_t rows = bmp_builder::rowBytes(w, 24) * std::size_t(std::abs(h));
+        bmp_builder::Bytes file = bmp_builder::build({.width = w, .height = h, .pixels = bmp_builder::Bytes(rows, 0x40)});
+        file.resize(std::max(file.size(), fileBytes), 0);
+        return file;
+    };
+    const struct {
+        const char* name;
+        bmp_builder::Bytes bytes;
+        bmp_outcome::Outcome expected;
+    } cases[] = {
+        {"8 x 5, as wide and as many pixels as allowed", picture(8, 5), bmp_outcome::Read},
+        {"6 x 6 top-down, as tall as allowed", picture(6, -6), bmp_outcome::Read},
+        {"9 x 1", picture(9, 1), invalidBitmap(WiderThanLimit)},
+        {"1 x 7", picture(1, 7), invalidBitmap(TallerThanLimit)},
+        {"1 x 7 top-down", picture(1, -7), invalidBitmap(TallerThanLimit)},
+        {"7 x 6, 42 pixels", picture(7, 6), invalidBitmap(MorePixelsThanLimit)},
+        {"1 x 1 in 300 bytes", picture(1, 1, 300), bmp_outcome::Read},
+        {"1 x 1 in 301 bytes", picture(1, 1, 301), invalidBitmap(FileLargerThanLimit)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write("limits.bmp", c.bytes);
+        EXPECT_EQ(bmp_outcome::outcomeOf([&] { readBmpFile(path, limits); }), c.expected) << c.name;
+    }
 }

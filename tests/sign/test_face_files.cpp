@@ -6,6 +6,8 @@
 #include "sign/TransparentDraw.h"
 
 #include "FileFolderTest.h"
+#include "tests/support/BmpBuilder.h"
+#include "tests/support/BmpOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -27,58 +29,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using bmp_builder::BmpFile;
+using bmp_builder::build;
+using bmp_builder::packedRows;
+using bmp_outcome::invalidBitmap;
+using bmp_outcome::outcomeOf;
+using byte_fields::Bytes;
+using enum BmpRefusal;
 
-void put32(Bytes& b, std::uint32_t v)
+// A whole palette of 2^bits entries: black and white for 1 bit, colours for 8.
+std::vector<std::uint32_t> fullPalette(int bits)
 {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(std::uint8_t(v >> (8 * i)));
-}
-void put16(Bytes& b, std::uint32_t v)
-{
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t i = 0; i < (1u << bits); ++i)
+        palette.push_back(bits == 1 ? (i ? 0xFFFFFF : 0) : (i * 0x010305 + 0x203040) & 0xFFFFFF);
+    return palette;
 }
 
 // A paletted BMP (1 or 8 bits, bottom-up) whose index at (x, y) is index(x, y).
 Bytes paletted(int bits, int w, int h, const std::function<int(int, int)>& index)
 {
-    const int entries = 1 << bits;
-    const std::uint32_t stride = std::uint32_t((std::int64_t(w) * bits + 31) / 32 * 4);
-    const std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(entries);
-    Bytes b = {'B', 'M'};
-    put32(b, offset + stride * std::uint32_t(h));
-    put32(b, 0);
-    put32(b, offset);
-    put32(b, 40);
-    put32(b, std::uint32_t(w));
-    put32(b, std::uint32_t(h));
-    put16(b, 1);
-    put16(b, std::uint32_t(bits));
-    for (int i = 0; i < 6; ++i)
-        put32(b, 0);
-    for (int i = 0; i < entries; ++i)
-        put32(b, bits == 1 ? (i ? 0xFFFFFF : 0) : std::uint32_t(i * 0x010305 + 0x203040) & 0xFFFFFF);
-    b.reserve(b.size() + std::size_t(stride) * std::size_t(h));
-    for (int y = h - 1; y >= 0; --y) {
-        Bytes row(stride, 0);
-        for (int x = 0; x < w; ++x) {
-            const int v = index(x, y);
-            if (bits == 8)
-                row[std::size_t(x)] = std::uint8_t(v);
-            else if (v)
-                row[std::size_t(x) / 8] |= std::uint8_t(0x80 >> (x % 8));
-        }
-        b.insert(b.end(), row.begin(), row.end());
-    }
-    return b;
+    return build({.width = w, .height = h, .bitsPerPixel = std::uint16_t(bits), .palette = fullPalette(bits),
+                  .pixels = packedRows(w, h, bits, index)});
 }
 
 // An RLE8 picture of literal runs (two pixels at least, so each run stays literal).
 Bytes rle8(int w, int h, const std::function<int(int, int)>& index)
 {
-    Bytes b = paletted(8, 1, 1, [](int, int) { return 0; });
-    b.resize(14 + 40 + 1024);
     Bytes stream;
     for (int y = h - 1; y >= 0; --y) {
         for (int x = 0; x < w;) {
@@ -103,17 +80,8 @@ Bytes rle8(int w, int h, const std::function<int(int, int)>& index)
     }
     stream.push_back(0);
     stream.push_back(1);
-    const auto set32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    set32(2, std::uint32_t(b.size() + stream.size()));
-    set32(18, std::uint32_t(w));
-    set32(22, std::uint32_t(h));
-    set32(30, 1); // RLE8
-    set32(34, std::uint32_t(stream.size()));
-    b.insert(b.end(), stream.begin(), stream.end());
-    return b;
+    return build({.width = w, .height = h, .bitsPerPixel = 8, .compression = 1, .palette = fullPalette(8),
+                  .pixels = std::move(stream)});
 }
 
 // The face area as the window paints it: the picture centred by its own size over a
@@ -128,19 +96,10 @@ Bitmap shown(const Bitmap& picture)
 
 using FaceFileTest = FileFolderTest;
 
-// What a read of `path` ends in: the failure's kind and text, or "read".
-std::string outcome(const std::string& path)
+// What a read of `path` as a face ends in.
+bmp_outcome::Outcome outcome(const std::string& path)
 {
-    try {
-        readFaceFile(path);
-        return "read";
-    } catch (const EFOpenError& e) {
-        return "EFOpenError: " + e.message();
-    } catch (const EReadError& e) {
-        return "EReadError: " + e.message();
-    } catch (const EInvalidGraphic& e) {
-        return "EInvalidGraphic: " + e.message();
-    }
+    return outcomeOf([&] { readFaceFile(path); });
 }
 
 } // namespace
@@ -148,7 +107,7 @@ std::string outcome(const std::string& path)
 TEST_F(FaceFileTest, NamesThatAreNoRegularFileAreAnsweredAtOnce)
 {
     const auto openText = [](const fs::path& p, const std::string& reason) {
-        return "EFOpenError: Impossible d'ouvrir le fichier \"" + p.string() + "\". " + reason;
+        return bmp_outcome::Outcome{"EFOpenError: Impossible d'ouvrir le fichier \"" + p.string() + "\". " + reason, {}};
     };
     const std::string notAFile = NotRegularFileText;
 
@@ -184,7 +143,7 @@ TEST_F(FaceFileTest, NamesThatAreNoRegularFileAreAnsweredAtOnce)
 
     const struct {
         fs::path path;
-        std::string expected;
+        bmp_outcome::Outcome expected;
     } cases[] = {
         {fifo, openText(fifo, notAFile)},
         {zero, openText(zero, notAFile)},
@@ -193,8 +152,8 @@ TEST_F(FaceFileTest, NamesThatAreNoRegularFileAreAnsweredAtOnce)
         {folder, openText(folder, "Le nom désigne un dossier")},
         {loop, openText(loop, "Le nom de fichier ne peut pas être résolu par le système")},
         {dangling, openText(dangling, "Le fichier spécifié est introuvable")},
-        {sparse, "EInvalidGraphic: Image de bitmap non valide"},
-        {sparseBmp, "EInvalidGraphic: Image de bitmap non valide"},
+        {sparse, invalidBitmap(FileLargerThanLimit)},
+        {sparseBmp, invalidBitmap(FileLargerThanLimit)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.path.string()), c.expected);
@@ -216,7 +175,7 @@ TEST_F(FaceFileTest, AGrowingFileIsReadUpToTheSizeItHadWhenOpened)
             out.write(reinterpret_cast<const char*>(junk.data()), std::streamsize(junk.size())).flush();
     });
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(outcome(path), "read");
+        EXPECT_EQ(outcome(path), bmp_outcome::Read);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(readFaceFile(path), picture);
     stop = true;
@@ -268,15 +227,11 @@ TEST_F(FaceFileTest, FacesUpToTheStatedLimitsAreReadAndLargerOnesRefused)
 {
     // The largest 1-bit face: 8192 x 8192 in 8 MiB, of which 132 x 122 pixels are kept.
     const auto checks = [](int x, int y) { return ((x / 4) ^ (y / 4)) & 1; };
-    // Its rows are of two kinds, so it is made from an 8 x 8 picture's header and rows.
-    Bytes largest = paletted(1, 8, 8, checks);
-    largest.resize(14 + 40 + 8);
-    for (const auto& [at, value] : {std::pair{2, 14 + 40 + 8 + 1024 * 8192}, {18, 8192}, {22, 8192}})
-        for (int i = 0; i < 4; ++i)
-            largest[std::size_t(at + i)] = std::uint8_t(value >> (8 * i));
+    // Its rows are of two kinds, so they are made a row at a time.
+    BmpFile largest{.width = 8192, .height = 8192, .bitsPerPixel = 1, .palette = fullPalette(1)};
     for (int y = 8191; y >= 0; --y)
-        largest.insert(largest.end(), 1024, (y / 4) & 1 ? 0xF0 : 0x0F);
-    const Bitmap face = readFaceFile(write("large.bmp", largest));
+        largest.pixels.insert(largest.pixels.end(), 1024, (y / 4) & 1 ? 0xF0 : 0x0F);
+    const Bitmap face = readFaceFile(write("large.bmp", build(largest)));
     EXPECT_EQ(face.width, 132);
     EXPECT_EQ(face.height, 122);
     EXPECT_TRUE(face.monochrome);
@@ -284,13 +239,12 @@ TEST_F(FaceFileTest, FacesUpToTheStatedLimitsAreReadAndLargerOnesRefused)
     EXPECT_EQ(face.at(0, 0), checks(4030, 4035) ? rgb(255, 255, 255) : rgb(0, 0, 0));
     EXPECT_EQ(face.at(5, 9), checks(4035, 4044) ? rgb(255, 255, 255) : rgb(0, 0, 0));
 
-    const std::string invalid = "EInvalidGraphic: Image de bitmap non valide";
-    EXPECT_EQ(outcome(write("too-wide.bmp", paletted(1, 8193, 8, checks))), invalid);
-    EXPECT_EQ(outcome(write("too-tall.bmp", paletted(1, 8, 8193, checks))), invalid);
+    EXPECT_EQ(outcome(write("too-wide.bmp", paletted(1, 8193, 8, checks))), invalidBitmap(WiderThanLimit));
+    EXPECT_EQ(outcome(write("too-tall.bmp", paletted(1, 8, 8193, checks))), invalidBitmap(TallerThanLimit));
     // 2049 x 2048 at 32 bits: one row more than 16 MiB.
     Bytes tooLarge = encodeBmp(Bitmap(2049, 2048));
     EXPECT_GT(tooLarge.size(), std::size_t(16) << 20);
-    EXPECT_EQ(outcome(write("too-large.bmp", tooLarge)), invalid);
+    EXPECT_EQ(outcome(write("too-large.bmp", tooLarge)), invalidBitmap(FileLargerThanLimit));
     // The same picture is still a picture for a reader with the default limits.
     EXPECT_EQ(readBmpFile((dir / "too-large.bmp").string()).width, 2049);
 }

@@ -3,6 +3,7 @@
 #include "WriterDecoders.h"
 #include "WriterPictures.h"
 #include "sign/ImageWriters.h"
+#include "tests/support/ByteFields.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,15 +15,9 @@ using namespace writer_pictures;
 
 namespace {
 
-std::uint32_t be32(const Bytes& b, std::size_t at)
-{
-    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-std::uint32_t le32(const Bytes& b, std::size_t at)
-{
-    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-int le16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+using byte_fields::be32;
+using byte_fields::le16;
+using byte_fields::le32;
 
 TEST(ImageWriters, FileNamesFollowTheFormatChoice)
 {

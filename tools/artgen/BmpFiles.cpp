@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -20,13 +21,16 @@ void put32(Bytes& b, std::uint32_t v)
     put16(b, v >> 16);
 }
 
-// File header, information header and palette; `rows` follow, bottom row first.
-Bytes header(int width, int height, int bits, const std::vector<QRgb>& palette)
+// File header, information header, palette and rows: `row(b, y)` appends the pixels of
+// row y (the top row is 0), which is then padded to whole words; the bottom row comes first.
+Bytes bmp(int width, int height, int bits, const std::vector<QRgb>& palette,
+          const std::function<void(Bytes&, int)>& row)
 {
     const std::uint32_t stride = ((width * bits + 31) / 32) * 4;
     const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(palette.size());
     const std::uint32_t imageSize = stride * height;
     Bytes b;
+    b.reserve(offset + imageSize);
     b.push_back('B');
     b.push_back('M');
     put32(b, offset + imageSize);
@@ -49,13 +53,12 @@ Bytes header(int width, int height, int bits, const std::vector<QRgb>& palette)
         b.push_back(qRed(c));
         b.push_back(0);
     }
+    for (int y = height - 1; y >= 0; --y) {
+        const std::size_t start = b.size();
+        row(b, y);
+        b.resize(start + stride, 0);
+    }
     return b;
-}
-
-void padRow(Bytes& b, std::size_t rowStart, std::uint32_t stride)
-{
-    while (b.size() - rowStart < stride)
-        b.push_back(0);
 }
 
 } // namespace
@@ -85,51 +88,34 @@ Bytes bmp8(const QImage& image, QRgb first)
     if (palette.size() > 256)
         throw std::runtime_error("more than 256 colours in an 8-bit picture");
     palette.resize(256, qRgb(0, 0, 0));
-
-    const std::uint32_t stride = ((w * 8 + 31) / 32) * 4;
-    Bytes b = header(w, h, 8, palette);
-    for (int y = h - 1; y >= 0; --y) {
-        const std::size_t start = b.size();
+    return bmp(w, h, 8, palette, [&](Bytes& b, int y) {
         for (int x = 0; x < w; ++x)
             b.push_back(static_cast<std::uint8_t>(index.at(image.pixel(x, y) | 0xff000000u)));
-        padRow(b, start, stride);
-    }
-    return b;
+    });
 }
 
 Bytes bmp4(int width, int height, const std::vector<std::uint8_t>& indices,
            const std::vector<QRgb>& palette)
 {
-    const std::uint32_t stride = ((width * 4 + 31) / 32) * 4;
-    Bytes b = header(width, height, 4, palette);
-    for (int y = height - 1; y >= 0; --y) {
-        const std::size_t start = b.size();
+    return bmp(width, height, 4, palette, [&](Bytes& b, int y) {
         for (int x = 0; x < width; x += 2) {
             const std::uint8_t hi = indices[y * width + x] & 0x0f;
             const std::uint8_t lo = x + 1 < width ? indices[y * width + x + 1] & 0x0f : 0;
             b.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
         }
-        padRow(b, start, stride);
-    }
-    return b;
+    });
 }
 
 Bytes bmp24(const QImage& image)
 {
-    const int w = image.width(), h = image.height();
-    const std::uint32_t stride = ((w * 24 + 31) / 32) * 4;
-    Bytes b = header(w, h, 24, {});
-    for (int y = h - 1; y >= 0; --y) {
-        const std::size_t start = b.size();
-        for (int x = 0; x < w; ++x) {
+    return bmp(image.width(), image.height(), 24, {}, [&](Bytes& b, int y) {
+        for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y);
             b.push_back(qBlue(c));
             b.push_back(qGreen(c));
             b.push_back(qRed(c));
         }
-        padRow(b, start, stride);
-    }
-    return b;
+    });
 }
 
 void writeFile(const std::string& path, const Bytes& bytes)
