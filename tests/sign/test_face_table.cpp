@@ -1,7 +1,10 @@
+#include "sign/FaceFolder.h"
 #include "sign/FaceTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 using namespace sign;
@@ -58,6 +61,34 @@ TEST(FaceTable, FileNames)
 {
     EXPECT_EQ(faceFileName(5), "Faces//05.bmp");
     EXPECT_EQ(faceFileName(27), "Faces//27.bmp");
+    EXPECT_EQ(faceFileIn("/srv/faces", 5), "/srv/faces/05.bmp");
+    EXPECT_EQ(faceFileIn("/srv/faces/", 22), "/srv/faces/22.bmp");
     EXPECT_EQ(FaceTable[16].number, 20);
     EXPECT_EQ(FaceTable[15].number, 16);
+    // A face found by its number is the sheet's own entry; numbers of no face find none.
+    for (const FaceEntry& face : FaceTable)
+        EXPECT_EQ(findFace(face.number), &face);
+    for (int none : {0, 17, 18, 19, 28, -1})
+        EXPECT_EQ(findFace(none), nullptr) << none;
+}
+
+TEST(FaceFolder, TheWorkingFoldersFacesThenTheInstalledOnes)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/vesk-faces-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    const std::string working = root / "work/Faces";
+    const std::string program = root / "usr/bin";
+    fs::create_directories(working);
+    fs::create_directories(root / "usr/share/vesk-mivalys2/Faces");
+    fs::create_directories(program);
+    const std::string elsewhere = root / "elsewhere/Faces";
+
+    EXPECT_EQ(defaultFacesFolder(working, program), working);
+    EXPECT_EQ(defaultFacesFolder(elsewhere, program), program + "/../share/vesk-mivalys2/Faces");
+    // Neither: the working folder's name, for the message that names the missing face.
+    EXPECT_EQ(defaultFacesFolder(elsewhere, root / "work"), elsewhere);
+    EXPECT_EQ(defaultFacesFolder(elsewhere, ""), elsewhere);
+    fs::remove_all(root);
 }
