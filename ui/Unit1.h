@@ -100,10 +100,6 @@ public:
     using FaceReader = std::function<sign::Bitmap(const std::string& fileName)>;
     void setFaceReader(FaceReader reader) { readFace_ = std::move(reader); }
 
-    // How a saved picture's bytes reach its file (::write when empty); tests put a
-    // failing one here.
-    void setImageWrite(sign::WriteFunction write) { writeImage_ = std::move(write); }
-
     // Whether the first activation has been handled (FormActivate runs once per run).
     bool activated() const { return activated_; }
 
@@ -139,7 +135,6 @@ private:
 
     Platform& platform_;
     FaceReader readFace_;
-    sign::WriteFunction writeImage_;
     bool activated_ = false;
     FaceSheetKeys* faceSheetKeys_ = nullptr;
     // The window's own move, where the window system offers none: the pointer's and the

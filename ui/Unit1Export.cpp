@@ -94,7 +94,7 @@ void TForm1::SavVisuClick(QObject* Sender)
 
         // 10. Only the chosen format's file.
         const auto format = static_cast<sign::ExportFormat>(RadioGroup1->ItemIndex());
-        sign::writeImageFile(format, Visu2->picture(), sign::exportFileName(format), writeImage_);
+        sign::writeImageFile(format, Visu2->picture(), sign::exportFileName(format));
         written = true;
 
         // 11. The sign back to its reset values (face 20 replaces the crop in Visu).
