@@ -23,7 +23,7 @@ SignMaker::SignMaker(const std::string& facesDir) : form_(std::make_unique<TForm
         // The window names its faces "Faces//NN.bmp"; only the folder changes, so that
         // the output names keep resolving against the working folder.
         form_->setFaceReader([facesDir](const std::string& name) {
-            return sign::readBmpFile(facesDir + "/" + name.substr(name.rfind('/') + 1));
+            return sign::readFaceFile(facesDir + "/" + name.substr(name.rfind('/') + 1));
         });
     }
     // What the window's first activation does: the reset. Only its last step, reading

@@ -4,9 +4,11 @@
 #include <QProcess>
 
 CommandResult runCommand(const QStringList& arguments, const QString& folder,
-                         const QProcessEnvironment& environment)
+                         const QProcessEnvironment& environment, const QString& standardInput)
 {
     QProcess process;
+    if (!standardInput.isEmpty())
+        process.setStandardInputFile(standardInput);
     process.setProgram(QStringLiteral(VESK_SIGN_COMMAND));
     process.setArguments(arguments);
     process.setWorkingDirectory(folder);

@@ -12,8 +12,10 @@ struct CommandResult {
     QString err;
 };
 
+// `standardInput`: a file that the command reads as its standard input (none: empty).
 CommandResult runCommand(const QStringList& arguments, const QString& folder,
-                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                         const QString& standardInput = QString());
 
 // Writes `text` (UTF-8) into a file of the folder; false when it cannot.
 bool writeTextFile(const QString& path, const QByteArray& text);
