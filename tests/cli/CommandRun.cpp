@@ -1,6 +1,7 @@
 #include "CommandRun.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 
 CommandResult runCommand(const QStringList& arguments, const QString& folder,
@@ -27,4 +28,10 @@ bool writeTextFile(const QString& path, const QByteArray& text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+bool isSign(const QString& path)
+{
+    const QImage image(path);
+    return image.width() == 132 && image.height() == 122;
 }

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 class SaveFolderTest : public ::testing::Test {
@@ -55,6 +57,16 @@ protected:
         return names;
     }
     std::vector<std::string> namesInFolder() const { return namesIn(folder); }
+    // Whether the file system here has unnamed files (O_TMPFILE); without, the save's
+    // other road is taken by making them fail.
+    bool hasUnnamedFiles() const
+    {
+        const int probe = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            return false;
+        close(probe);
+        return true;
+    }
     static mode_t modeOf(const std::string& path)
     {
         struct stat st {};
