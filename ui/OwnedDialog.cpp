@@ -21,5 +21,12 @@ int execOverOwner(QDialog& dialog)
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())
         window->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
-    return dialog.exec();
+    const int result = dialog.exec();
+    // The keyboard goes back to the window the dialog belonged to, unless the user went
+    // to another program meanwhile: without a window manager nothing else gives it back,
+    // and a compositor may take its time (weston, until a closing window has faded out).
+    QWidget* active = QApplication::activeWindow();
+    if (owner && owner->isVisible() && (!active || active == &dialog))
+        owner->activateWindow();
+    return result;
 }
