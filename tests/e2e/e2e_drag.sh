@@ -12,7 +12,7 @@ e2e_start_app
 before=$(e2e_window_shot before)
 read -r wx wy < <(e2e_window_pos)
 
-"$E2E_DROP_TARGET" "$E2E_TMP/drop" >"$E2E_TMP/drop.log" 2>&1 &
+QT_QPA_PLATFORM=xcb "$E2E_DROP_TARGET" "$E2E_TMP/drop" >"$E2E_TMP/drop.log" 2>&1 &
 DROP_PID=$!
 trap 'kill "$DROP_PID" 2>/dev/null; e2e_cleanup' EXIT
 target_up() { [ -n "$(e2e_find "drop target")" ]; }
