@@ -1,4 +1,5 @@
-// Saving the sign: the clipboard, the preview and the image file.
+// Saving the sign: the clipboard, the preview and the image file; and the save under
+// another name, which writes the file alone.
 //
 // The whole save runs in this one call and never returns to the event loop before the
 // information box. Nothing here swallows a failure: the dispatch guard shows it and the
