@@ -25,10 +25,6 @@ bool wantsAGlyph(char32_t c)
     }
 }
 
-} // namespace
-
-namespace {
-
 bool regionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 // Whether `next` goes with the cluster that `previous` ends: a mark, a joiner, a variation

@@ -1,6 +1,7 @@
 // A line of the sign draws each character whole in one font, and stays in our font's
 // rows on the board whatever fonts its characters need. This machine has the fonts that
 // scripts/install-deps.sh installs (Debian's Noto fonts with CJK and colour emoji).
+#include "render/Clusters.h"
 #include "render/FontFallback.h"
 #include "render/Fonts.h"
 #include "render/LineLayout.h"
@@ -151,6 +152,34 @@ sign::SignState signWith(int face, int line, const QString& text)
 }
 
 } // namespace
+
+TEST(LineLayout, ClustersStayWholeAfterIndicText)
+{
+    // Qt 6.4's own segmentation breaks between every UTF-16 unit once it met Indic text.
+    const QString devanagari = QString::fromUtf8("\u0915\u0941 ");
+    for (const Cluster& c : Clusters) {
+        SCOPED_TRACE(c.what);
+        const QString cluster = QString::fromUtf8(c.text);
+        for (const QString& before : {QString(), devanagari, QStringLiteral("ok ")}) {
+            const std::vector<render::ClusterSpan> spans = render::graphemeClusters(before + cluster);
+            ASSERT_FALSE(spans.empty());
+            // A conjunct may be two clusters; each of the others is one.
+            if (cluster.size() != 3 || cluster[0].script() != QChar::Script_Devanagari) {
+                EXPECT_EQ(spans.back().from, before.size());
+                EXPECT_EQ(spans.back().length, cluster.size());
+            }
+        }
+    }
+    // Two flags side by side are two clusters, a third indicator one more.
+    const QString flags = QString::fromUtf8("\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE");
+    for (const QString& before : {QString(), devanagari}) {
+        std::vector<qsizetype> lengths;
+        for (const render::ClusterSpan& span : render::graphemeClusters(before + flags))
+            if (span.from >= before.size())
+                lengths.push_back(span.length);
+        EXPECT_EQ(lengths, (std::vector<qsizetype>{4, 4, 2}));
+    }
+}
 
 TEST(LineLayout, EachClusterIsDrawnWholeByOneFont)
 {
