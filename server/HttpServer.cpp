@@ -35,6 +35,14 @@ void libraryMessage(void* quiet, const char* format, va_list arguments)
     writeLogLine(line);
 }
 
+// A GET or HEAD with a body (which nothing needs) is answered before its body is read.
+bool hasBody(MHD_Connection* connection)
+{
+    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    return (length && std::string_view(length) != "0")
+           || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+}
+
 HeaderDeadline::Watch* watchOf(MHD_Connection* connection)
 {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -144,11 +152,13 @@ MHD_Result HttpServer::onRequest(void* self, MHD_Connection* connection, const c
         exchange->method = method ? method : "";
         exchange->head = exchange->method == MHD_HTTP_METHOD_HEAD;
         // Answered at once, before any body is read: the library then closes the
-        // connection instead of reading what was sent with it.
+        // connection instead of reading what was sent with it, however long.
         if (exchange->method != MHD_HTTP_METHOD_GET && !exchange->head)
             return server.refuse(connection, *exchange, methodRefusal());
-        // The answer waits for the whole request, so that the connection stays open
-        // for the next one.
+        if (hasBody(connection))
+            return server.route(connection, *exchange);
+        // Otherwise the answer waits for the end of the request, so that the
+        // connection stays open for the next one.
         return MHD_YES;
     }
     // A body is never read: what it holds changes nothing.

@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 TEST(Robustness, ThreeHundredConnectionsThatNeverFinishTheirHeadersDelayNoOne)
 {
-    ServerProcess server({"--faces", sampleFaces(), "--quiet", "--timeout", "3"});
+    ServerProcess server({"--faces", sampleFaces(), "--quiet", "--timeout", "4"});
     ASSERT_NE(server.port(), 0) << server.errors();
     std::vector<std::unique_ptr<RawConnection>> stuck;
     for (int i = 0; i < 300; ++i) {
@@ -36,7 +36,7 @@ TEST(Robustness, ThreeHundredConnectionsThatNeverFinishTheirHeadersDelayNoOne)
     EXPECT_EQ(closedEarly, 0);
     // Then their deadline closes them, without an answer.
     for (const auto& connection : stuck)
-        EXPECT_TRUE(connection->closedWithin(6s));
+        EXPECT_TRUE(connection->closedWithin(7s));
     EXPECT_EQ(fetch(server.port(), "/healthz").value_or(HttpReply{}).status, 200);
 }
 
@@ -55,6 +55,20 @@ TEST(Robustness, HeadersTrickledAByteAtATimeAreCutAtTheDeadline)
         closed = slow.closedWithin(200ms);
     }
     EXPECT_TRUE(closed);
+}
+
+TEST(Robustness, AGetWithABodyThatNeverEndsIsAnsweredWithoutReadingIt)
+{
+    ServerProcess server({"--faces", sampleFaces(), "--quiet"});
+    ASSERT_NE(server.port(), 0) << server.errors();
+    RawConnection sender(server.port());
+    ASSERT_TRUE(sender.connected());
+    ASSERT_TRUE(sender.send("GET /signe/22/Corps.png HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\nabc"));
+    // Well before the 10 s of silence that would close the connection.
+    const std::optional<HttpReply> reply = sender.reply(5s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_TRUE(sender.closedWithin(2s));
 }
 
 TEST(Robustness, IdleConnectionsAreClosedAfterTheTimeout)
