@@ -2,7 +2,7 @@
 # The sign server under load, beside the Pillow server in the same run, with wrk (Debian)
 # on the same cores:
 #   - distinct signs (PNG, every request a sign never drawn) at 64 connections: answers
-#     per second and p99, ours and the Pillow server's;
+#     per second and p99, ours and the Pillow server's, in three alternating rounds;
 #   - the same sign again at 64 connections: from our cache (200), and as 304 to a client
 #     that holds its tag;
 #   - the peak resident memory of each server over the whole run.
@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-seconds=${2:-20}
+seconds=${2:-15}
 here="$root/bench/server"
 server="$build/server/vesk-mivalys2-server"
 python=/usr/bin/python3
@@ -71,8 +71,18 @@ echo "load before: $load_before (2-core machine; $seconds s per run)"
 wrk -t2 -c16 -d3s -s "$here/distinct.lua" "$ours" -- warm >/dev/null
 wrk -t2 -c16 -d3s -s "$here/distinct.lua" "$pillow" -- warm >/dev/null
 
-read -r pillow_rate pillow_p99 < <(measure -s "$here/distinct.lua" "$pillow" -- pillow)
-read -r ours_rate ours_p99 < <(measure -s "$here/distinct.lua" "$ours" -- ours)
+# The machine is shared: the distinct runs take turns, three rounds of the Pillow
+# server then ours, so that a change of load touches both; the round with the median
+# ratio is reported, every round is shown.
+rounds=()
+for round in 1 2 3; do
+  read -r p_rate p_p99 < <(measure -s "$here/distinct.lua" "$pillow" -- "pillow$round")
+  read -r o_rate o_p99 < <(measure -s "$here/distinct.lua" "$ours" -- "ours$round")
+  r=$(awk -v a="$o_rate" -v b="$p_rate" 'BEGIN {printf "%.2f", a / b}')
+  echo "round $round: Pillow $p_rate/s (p99 $p_p99), ours $o_rate/s (p99 $o_p99), ${r}x; load $(cut -d' ' -f1 /proc/loadavg)"
+  rounds+=("$r $p_rate $p_p99 $o_rate $o_p99")
+done
+read -r ratio pillow_rate pillow_p99 ours_rate ours_p99 < <(printf '%s\n' "${rounds[@]}" | sort -n | sed -n 2p)
 same="$ours/signe/22/Salut/les_amis.png"
 tag=$(curl -sI "$same" | awk 'tolower($1) == "etag:" {print $2}' | tr -d '\r')
 read -r cached_rate cached_p99 < <(measure "$same")
@@ -83,7 +93,6 @@ ours_peak=$(peak_mib "$ours_pid")
 pillow_peak=$(peak_mib "$pillow_pid")
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-ratio=$(awk -v a="$ours_rate" -v b="$pillow_rate" 'BEGIN {printf "%.2f", a / b}')
 cat <<TABLE
 
 | run (64 connections, wrk on the same 2 cores) | answers/s | p99 |
@@ -93,7 +102,7 @@ cat <<TABLE
 | the same sign again, from the cache (200) | $cached_rate | $cached_p99 |
 | the same sign again, If-None-Match (304) | $conditional_rate | $conditional_p99 |
 
-distinct signs, ours / Pillow: ${ratio}x (goal: at least 2.5x and 1,500/s, p99 at most 100 ms)
+distinct signs, ours / Pillow: ${ratio}x in the median round (goal: at least 2.5x and 1,500/s, p99 at most 100 ms)
 same sign again: goal at least 10,000/s (aim 15,000)
 peak resident memory: ours $ours_peak MiB (goal: at most 150), Pillow server $pillow_peak MiB (all processes)
 load: $load_before before, $load_after after
