@@ -2,7 +2,7 @@
 # The sign server under load, beside the Pillow server in the same run, with wrk (Debian)
 # on the same cores:
 #   - distinct signs (PNG, every request a sign never drawn) at 64 connections: answers
-#     per second and p99, ours and the Pillow server's, in three alternating rounds;
+#     per second and p99, ours and the Pillow server's, in five alternating rounds;
 #   - the same sign again at 64 connections: from our cache (200), and as 304 to a client
 #     that holds its tag;
 #   - the peak resident memory of each server over the whole run.
@@ -71,18 +71,18 @@ echo "load before: $load_before (2-core machine; $seconds s per run)"
 wrk -t2 -c16 -d3s -s "$here/distinct.lua" "$ours" -- warm >/dev/null
 wrk -t2 -c16 -d3s -s "$here/distinct.lua" "$pillow" -- warm >/dev/null
 
-# The machine is shared: the distinct runs take turns, three rounds of the Pillow
+# The machine is shared: the distinct runs take turns, five rounds of the Pillow
 # server then ours, so that a change of load touches both; the round with the median
 # ratio is reported, every round is shown.
 rounds=()
-for round in 1 2 3; do
+for round in 1 2 3 4 5; do
   read -r p_rate p_p99 < <(measure -s "$here/distinct.lua" "$pillow" -- "pillow$round")
   read -r o_rate o_p99 < <(measure -s "$here/distinct.lua" "$ours" -- "ours$round")
   r=$(awk -v a="$o_rate" -v b="$p_rate" 'BEGIN {printf "%.2f", a / b}')
   echo "round $round: Pillow $p_rate/s (p99 $p_p99), ours $o_rate/s (p99 $o_p99), ${r}x; load $(cut -d' ' -f1 /proc/loadavg)"
   rounds+=("$r $p_rate $p_p99 $o_rate $o_p99")
 done
-read -r ratio pillow_rate pillow_p99 ours_rate ours_p99 < <(printf '%s\n' "${rounds[@]}" | sort -n | sed -n 2p)
+read -r ratio pillow_rate pillow_p99 ours_rate ours_p99 < <(printf '%s\n' "${rounds[@]}" | sort -n | sed -n 3p)
 same="$ours/signe/22/Salut/les_amis.png"
 tag=$(curl -sI "$same" | awk 'tolower($1) == "etag:" {print $2}' | tr -d '\r')
 read -r cached_rate cached_p99 < <(measure "$same")
