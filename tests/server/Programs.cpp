@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,25 +19,33 @@ struct Spawned {
 };
 
 // The program with one of its standard outputs (1 or 2) on a pipe, the other left as is.
+// It dies with the test: a test ended abruptly leaves no server behind.
 Spawned spawn(const std::string& program, const std::vector<std::string>& arguments, int captured,
               const std::string& folder = ".")
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], captured);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
     Spawned out;
-    if (posix_spawn(&out.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        out.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    out.pid = ::fork();
+    if (out.pid == 0) {
+        // Only calls that are safe between fork and exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent || ::dup2(pipeFds[1], captured) < 0 || ::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::execve(program.c_str(), argv.data(), environ);
+        ::_exit(127);
+    }
     ::close(pipeFds[1]);
+    if (out.pid < 0) {
+        ::close(pipeFds[0]);
+        return {};
+    }
     out.out = pipeFds[0];
     return out;
 }
