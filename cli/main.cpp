@@ -48,9 +48,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Never a window on a screen: Qt's offscreen platform, whatever the environment
-    // names, and none of the command's arguments reach Qt (no -platform among them).
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never a window on a screen: Qt's smallest platform, with the fonts of the machine's
+    // font configuration (the same as the window's), whatever the environment names; and
+    // none of the command's arguments reach Qt (no -platform among them).
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
     render::installFontConfiguration();
     qInstallMessageHandler(qtMessage);
     int qtArgc = 1;
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     const cli::SignMaker maker(arguments.facesDir);
 
     if (arguments.mode == cli::Arguments::Mode::Batch)
-        return cli::runBatch(arguments.batchFile, arguments.batchFormat, maker, stderr);
+        return cli::runBatch(arguments.batch, maker, stderr);
     try {
         maker.make(arguments.sign);
     } catch (const std::exception& failure) {

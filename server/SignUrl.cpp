@@ -3,6 +3,7 @@
 #include "server/UrlText.h"
 #include "sign/FaceTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -137,14 +138,23 @@ std::variant<std::u16string, Refusal> lineOf(std::string_view raw, int number)
     std::optional<std::u16string> line = utf16FromUtf8(plain.text);
     if (!line)
         return Refusal{BadRequest, name + " n'est pas écrite en UTF-8"};
-    // A box of the window holds one line; a tab it takes from a paste.
+    // A box of the window holds one line; a tab it takes from a paste. The command line
+    // refuses the same characters (C0 but the tab, DEL, C1).
     for (char16_t c : *line)
-        if ((c < 0x20 && c != u'\t') || c == 0x7F)
+        if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F))
             return Refusal{BadRequest, name + " contient un saut de ligne ou un autre caractère de contrôle"};
-    // Cut as the box would, the sign would silently differ from what was asked.
-    if (line->size() > std::size_t(LineMaxLength))
-        return Refusal{BadRequest, name + " a " + std::to_string(line->size()) + " caractères : "
-                                       + std::to_string(LineMaxLength) + " au plus, comme dans la fenêtre"};
+    // Cut as the box would, the sign would silently differ from what was asked. The box
+    // counts UTF-16 units, in which an emoji takes two: a user counting characters is
+    // told so.
+    if (line->size() > std::size_t(LineMaxLength)) {
+        const bool pairs = std::any_of(line->begin(), line->end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; });
+        if (!pairs)
+            return Refusal{BadRequest, name + " a " + std::to_string(line->size()) + " caractères : "
+                                           + std::to_string(LineMaxLength) + " au plus, comme dans la fenêtre"};
+        return Refusal{BadRequest, name + " compte " + std::to_string(line->size()) + " unités : "
+                                       + std::to_string(LineMaxLength)
+                                       + " au plus, comme dans la fenêtre, où un émoji compte pour deux"};
+    }
     return std::move(*line);
 }
 

@@ -103,8 +103,10 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Never a window on a screen: Qt's offscreen platform, whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never a window on a screen: Qt's smallest platform, with the fonts of the machine's
+    // font configuration (as the window and the sign command have them, so that the
+    // bytes are theirs), whatever the environment says.
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
     render::installFontConfiguration();
     qInstallMessageHandler(qtMessage);
     int qtArgc = 1;

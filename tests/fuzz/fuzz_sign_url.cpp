@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.size() > std::size_t(server::LineMaxLength) || (int(i) >= server::linesShown(sign.face) && !line.empty()))
             __builtin_trap();
         for (char16_t c : line)
-            if ((c < 0x20 && c != u'\t') || c == 0x7F)
+            if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F))
                 __builtin_trap();
     }
     const std::string canonical = server::canonicalTarget(sign);

@@ -65,8 +65,9 @@ TEST(SignUrl, EachAddressGivesItsSign)
          "%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80a.png",
          sign(22, u"😀😀😀😀😀😀😀😀😀😀😀a")},
         {"/signe/22/ABCDEFGHIJKLMNOPQRSTUVW.png", sign(22, u"ABCDEFGHIJKLMNOPQRSTUVW")},
-        // A tab, as a box takes it from a paste.
+        // A tab, as a box takes it from a paste; a no-break space, just past the C1 controls.
         {"/signe/22/a%09b.png", sign(22, u"a\tb")},
+        {"/signe/22/a%C2%A0b.png", sign(22, u"a\u00A0b")},
         // Colours: either case, with or without #, in any order; other parameters ignored.
         {"/signe/22/a.png?board=ffff00", coloured(sign(22, u"a"), {}, sign::fromRgb(255, 255, 0), {})},
         {"/signe/22/a.png?background=%233366cc&v=2&writing=CC0000",
@@ -109,7 +110,7 @@ TEST(SignUrl, EachWrongAddressIsRefusedWithItsStatusAndText)
         {"/signe/22/ABCDEFGHIJKLMNOPQRSTUVWX.png", 400, "la ligne 1 a 24 caractères : 23 au plus, comme dans la fenêtre"},
         {"/signe/22/a/%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80"
          "%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80%F0%9F%98%80.png",
-         400, "la ligne 2 a 24 caractères : 23 au plus, comme dans la fenêtre"},
+         400, "la ligne 2 compte 24 unités : 23 au plus, comme dans la fenêtre, où un émoji compte pour deux"},
         {"/signe/22/a%4.png", 400,
          "la ligne 1 contient un % qui n'est pas suivi de deux chiffres hexadécimaux (~p écrit un %)"},
         {"/signe/22/a%G0.png", 400,
@@ -133,6 +134,8 @@ TEST(SignUrl, EachWrongAddressIsRefusedWithItsStatusAndText)
         {"/signe/22/a%0Ab.png", 400, "la ligne 1 contient un saut de ligne ou un autre caractère de contrôle"},
         {"/signe/22/a%00.png", 400, "la ligne 1 contient un saut de ligne ou un autre caractère de contrôle"},
         {"/signe/22/a%7F.png", 400, "la ligne 1 contient un saut de ligne ou un autre caractère de contrôle"},
+        {"/signe/22/a%C2%85.png", 400, "la ligne 1 contient un saut de ligne ou un autre caractère de contrôle"},
+        {"/signe/22/a%C2%9F.png", 400, "la ligne 1 contient un saut de ligne ou un autre caractère de contrôle"},
         {"/signe/22/a.png?board=bleu", 400,
          "la couleur du fond de la pancarte « bleu » n'est pas de la forme #RRGGBB (par exemple #FF0000 pour le rouge)"},
         {"/signe/22/a.png?writing=", 400,
