@@ -102,7 +102,7 @@ export function recordSigns(page) {
   page.on('response', (answer) => {
     const url = new URL(answer.url());
     if (url.pathname.startsWith('/signe/') && answer.status() === 200)
-      bodies.set(url.pathname + url.search, answer.body());
+      bodies.set(url.pathname + url.search, answer.body().catch(() => null));
   });
   return bodies;
 }
