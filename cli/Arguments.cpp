@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include "cli/ShownText.h"
+
 #include <map>
 
 #ifndef VESK_VERSION
@@ -10,10 +12,10 @@ namespace cli {
 
 namespace {
 
-// Every option but --help and --version takes a value, as "--option value" or
-// "--option=value".
-const char* const ValueOptions[] = {"--face", "--line",  "--writing", "--board", "--background",
-                                    "--format", "--faces", "-o",       "--batch"};
+// Every option but --help, --version and --allow-any-path takes a value, as
+// "--option value" or "--option=value".
+const char* const ValueOptions[] = {"--face", "--line", "--writing", "--board", "--background",
+                                    "--format", "--faces", "-o",       "--batch", "--out-dir"};
 
 bool takesValue(const std::string& option)
 {
@@ -28,7 +30,7 @@ bool takesValue(const std::string& option)
 Arguments parseArguments(const std::vector<std::string>& args)
 {
     Arguments out;
-    bool help = false, version = false;
+    bool help = false, version = false, anyPath = false;
     // The last value of each option, --line excepted, which adds a line each time.
     std::map<std::string, std::string> values;
     std::vector<std::string> lines;
@@ -47,16 +49,27 @@ Arguments parseArguments(const std::vector<std::string>& args)
             version = true;
             continue;
         }
+        if (option == "--allow-any-path") {
+            if (value)
+                throw Failure("l'option --allow-any-path ne prend pas de valeur");
+            anyPath = true;
+            continue;
+        }
         if (!takesValue(option)) {
             if (option.size() > 1 && option[0] == '-')
-                throw Failure("option inconnue « " + option + " »");
-            throw Failure("argument en trop « " + option + " »");
+                throw Failure("option inconnue " + quoted(option));
+            throw Failure("argument en trop " + quoted(option));
         }
         if (!value) {
             if (i + 1 >= args.size())
                 throw Failure("l'option " + option + " attend une valeur");
             value = args[++i];
         }
+        // A name is used as it is checked: none holds a control character, which a
+        // terminal would act on when a message shows it. A line may hold a tab, as the
+        // window's boxes take one.
+        if (const auto control = firstControlCharacter(*value, option == "--line"))
+            throw Failure("la valeur de " + option + " contient un caractère de contrôle (" + *control + ")");
         if (option == "--line")
             lines.push_back(*value);
         else
@@ -85,11 +98,25 @@ Arguments parseArguments(const std::vector<std::string>& args)
         if (!lines.empty())
             throw Failure("--batch ne se combine pas avec --line : le fichier de lot donne chaque pancarte");
         out.mode = Arguments::Mode::Batch;
-        out.batchFile = values["--batch"];
+        out.batch.file = values["--batch"];
+        if (out.batch.file.empty())
+            throw Failure("--batch attend un fichier (ou « - » pour l'entrée standard)");
         if (given("--format"))
-            out.batchFormat = parseFormat(values["--format"]);
+            out.batch.rules.format = parseFormat(values["--format"]);
+        out.batch.rules.anyPath = anyPath;
+        if (given("--out-dir")) {
+            out.batch.outDir = values["--out-dir"];
+            if (out.batch.outDir.empty())
+                throw Failure("--out-dir attend un dossier");
+        }
+        out.batch.facesDir = out.facesDir;
         return out;
     }
+    // One sign's file is named by the one who types the command: it goes where -o says.
+    if (given("--out-dir"))
+        throw Failure("--out-dir ne sert qu'avec --batch : -o écrit le fichier tel qu'il est nommé");
+    if (anyPath)
+        throw Failure("--allow-any-path ne sert qu'avec --batch : -o écrit le fichier tel qu'il est nommé");
 
     if (!given("--face"))
         throw Failure("il manque --face : le numéro du visage (01 à 16, 20 à 27)");
@@ -125,6 +152,7 @@ std::string helpText()
   vesk-mivalys2-sign --face NN [--line TEXTE]... [--writing|--board|--background #RRGGBB]...
                      [--format FORMAT] [--faces DOSSIER] -o FICHIER
   vesk-mivalys2-sign --batch LOT.csv [--format FORMAT] [--faces DOSSIER]
+                     [--out-dir DOSSIER] [--allow-any-path]
 
 Fait, sans ouvrir de fenêtre, la pancarte que Vesk-Mivalys2 enregistrerait pour le
 même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
@@ -132,16 +160,24 @@ même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
   --face NN              le visage de la planche : 01 à 16 (pancarte de 2 lignes)
                          ou 20 à 27 (pancarte de 3 lignes)
   --line TEXTE           une ligne de la pancarte, de haut en bas, 23 caractères au
-                         plus ; une option par ligne, pas plus que la pancarte n'en a
+                         plus (un émoji compte pour deux, comme dans la fenêtre) ;
+                         une option par ligne, pas plus que la pancarte n'en a
   --writing #RRGGBB      la couleur de l'écriture (noir par défaut)
   --board #RRGGBB        la couleur du fond de la pancarte (blanc par défaut)
   --background #RRGGBB   la couleur du fond de l'image (gris des boutons par défaut)
   --format FORMAT        gif, png, jpg ou bmp ; par défaut, l'extension du fichier
   --faces DOSSIER        le dossier des visages 01.bmp à 27.bmp (par défaut Faces/
                          du dossier courant, comme la fenêtre)
-  -o FICHIER             le fichier à écrire, remplacé seulement par un fichier
-                         complet ; « - » : la sortie standard (avec --format)
-  --batch LOT.csv        une pancarte par ligne du fichier LOT.csv
+  -o FICHIER             le fichier à écrire, tel qu'il est nommé, remplacé seulement
+                         par un fichier complet ; « - » : la sortie standard (avec
+                         --format)
+  --batch LOT.csv        une pancarte par ligne du fichier LOT.csv ; « - » : l'entrée
+                         standard
+  --out-dir DOSSIER      le dossier où le lot écrit ses fichiers (par défaut celui du
+                         fichier de lot, ou le dossier courant pour l'entrée standard)
+  --allow-any-path       permet aux fichiers d'un lot d'être nommés n'importe où
+                         (chemin absolu, .., lien qui sort du dossier) : seulement
+                         pour un lot que vous avez écrit ou que vous avez relu
   -h, --help             cette aide
   --version              la version
 
@@ -150,19 +186,34 @@ Le fichier de lot commence par une ligne d'en-tête qui nomme ses colonnes :
 (face et output sont obligatoires ; une colonne absente ou un champ vide donne une
 ligne vide ou la couleur par défaut). Les champs qui contiennent une virgule ou des
 guillemets s'écrivent entre guillemets, les guillemets doublés ; le point-virgule sert
-de séparateur si l'en-tête n'a pas de virgule. Le texte est en UTF-8. Les fichiers
-écrits sont nommés par rapport au dossier courant. Une ligne fautive est signalée sur
-la sortie d'erreur avec son numéro, et les autres pancartes sont faites quand même.
+de séparateur si l'en-tête n'a pas de virgule. Le texte est en UTF-8, sans caractère de
+contrôle (une ligne de la pancarte peut contenir une tabulation).
+
+Un lot vient souvent d'ailleurs ; il est lu avec des limites. Il faut un fichier
+ordinaire ou l'entrée standard (un dossier, un périphérique ou un tube nommé est
+refusé aussitôt) ; une ligne du fichier fait au plus 1 Mio et un lot a au plus
+100 000 pancartes, sinon rien n'est fait. Les fichiers qu'il écrit sont nommés par
+rapport au dossier du fichier de lot (ou à --out-dir) et restent dedans : un chemin
+absolu, un .. ou un lien qui en sort est refusé, sauf avec --allow-any-path. Un lot ne
+remplace jamais le fichier de lot lui-même ni un visage que lit la commande, et deux
+lignes ne peuvent pas écrire le même fichier : la seconde est refusée. Chaque fichier
+est écrit et vidé sur le disque avant de prendre son nom, un par un : une coupure en
+cours de lot laisse chaque fichier entier, l'ancien ou le nouveau.
+
+Une ligne fautive est signalée sur la sortie d'erreur avec son numéro (le texte du
+fichier y est cité sans ses caractères de contrôle et coupé s'il est long), et les
+autres pancartes sont faites quand même.
 
 Un & souligne la lettre qui le suit, && écrit un &, comme dans la fenêtre.
 
-Codes de sortie : 0 toutes les pancartes sont faites ; 1 erreur d'utilisation (rien
-n'est fait) ; 2 une pancarte au moins n'a pas pu être faite.
+Codes de sortie : 0 toutes les pancartes sont faites ; 1 erreur d'utilisation ou lot
+inutilisable (rien n'est fait) ; 2 une pancarte au moins n'a pas pu être faite.
 
 Exemples :
   vesk-mivalys2-sign --face 22 --line "Salut" --line "les amis" -o salut.png
   vesk-mivalys2-sign --face 05 --line "Bravo !" --board '#FFFF00' -o bravo.gif
   vesk-mivalys2-sign --batch reactions.csv --faces ~/Images/Vesk-Mivalys2/Faces
+  vesk-mivalys2-sign --batch - --out-dir pancartes < reactions.csv
 )";
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "cli/Batch.h"
 #include "cli/SignRequest.h"
 
 #include <optional>
@@ -15,9 +16,10 @@ struct Arguments {
     // One sign (Mode::Single), checked: a face of the sheet, no more lines than it
     // shows, colours and a format.
     SignRequest sign;
-    // Mode::Batch: the batch file, and a format for every row instead of the extensions.
-    std::string batchFile;
-    std::optional<sign::ExportFormat> batchFormat;
+    // Mode::Batch: the batch file ("-": standard input), a format for every row instead
+    // of the extensions, the outputs' folder and whether they may go anywhere. Its
+    // faces' folder is facesDir.
+    BatchOptions batch;
     // The faces' folder; empty: Faces/ of the working folder.
     std::string facesDir;
 };

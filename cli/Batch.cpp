@@ -1,86 +1,108 @@
 #include "cli/Batch.h"
 
+#include "cli/BatchTargets.h"
+#include "cli/ShownText.h"
 #include "cli/SignMaker.h"
+#include "sign/Descriptor.h"
 #include "sign/Errors.h"
+#include "sign/ImageWriters.h"
+#include "sign/SaveFile.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cli {
 
 namespace {
 
-enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, ColumnCount };
-const std::array<const char*, ColumnCount> ColumnNames = {"face",    "line1", "line2",      "line3",
-                                                          "writing", "board", "background", "output"};
+const char* const Name = "vesk-mivalys2-sign";
 
 // From this many rows on, a batch shows its progress.
 constexpr std::size_t ProgressFrom = 20;
+// How much of a batch file is read at a time.
+constexpr std::size_t ReadPiece = std::size_t(64) << 10;
 
-std::string trimmed(std::string_view text)
+// "1 Mio", "1000 octets"
+std::string bytesText(std::size_t bytes)
 {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
+    if (bytes % (std::size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " Mio";
+    return std::to_string(bytes) + " octets";
 }
 
-std::string lower(std::string text)
+// "100 000": thousands apart, as French writes them.
+std::string countText(std::size_t count)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, " ");
+    return digits;
 }
 
-std::string allColumnNames()
+std::string limitText(const CsvLimitError& error, const CsvLimits& limits)
 {
-    std::string names;
-    for (const char* name : ColumnNames)
-        names += std::string(names.empty() ? "" : ",") + name;
-    return names;
+    if (error.kind == CsvLimitError::Kind::RecordTooLong)
+        return "la ligne " + std::to_string(error.line) + " dépasse " + bytesText(limits.maxRecordBytes)
+               + ", la limite d'une ligne de lot"
+               + (error.quoteOpen ? " (un guillemet ouvert dans cette ligne n'est peut-être jamais fermé)" : "");
+    return "le lot a plus de " + countText(limits.maxRecords - 1) + " pancartes (la ligne "
+           + std::to_string(error.line) + " est de trop) : c'est la limite d'un lot, partagez-le en plusieurs fichiers";
 }
 
-SignRequest rowRequest(const std::array<std::string, ColumnCount>& fields,
-                       const std::optional<sign::ExportFormat>& format)
+// The batch file held open, and which file it is when it is a regular one.
+struct BatchInput {
+    sign::Descriptor owned;
+    int fd = -1;
+    std::optional<sign::FileIdentity> identity;
+};
+
+// Only a regular file, or standard input whatever it is: a FIFO is opened without
+// waiting for a writer and then refused, as a device or a folder is, at once.
+BatchInput openBatchInput(const std::string& name)
 {
-    SignRequest request;
-    // Numbers and colours hold no blank, so blanks around them are only layout; the
-    // lines and the file name are taken as written.
-    const std::string face = trimmed(fields[Face]);
-    if (face.empty())
-        throw Failure("il manque le numéro du visage");
-    request.face = parseFace(face);
-    // The lines up to the last one written; the ones above it stay, empty or not.
-    int count = 0;
-    for (int i = 0; i < 3; ++i)
-        if (!fields[Line1 + i].empty())
-            count = i + 1;
-    for (int i = 0; i < count; ++i)
-        request.lines.push_back(parseLine(fields[Line1 + i], i + 1));
-    checkLineCount(request);
-    const auto colour = [&](Column column, const char* name) -> std::optional<sign::TColor> {
-        const std::string text = trimmed(fields[column]);
-        if (text.empty())
-            return std::nullopt;
-        return parseColour(text, name);
-    };
-    request.writing = colour(Writing, WritingName);
-    request.board = colour(Board, BoardName);
-    request.background = colour(Background, BackgroundName);
-    request.output = fields[Output];
-    if (request.output.empty())
-        throw Failure("il manque le fichier à écrire (colonne output)");
-    if (request.output == "-")
-        throw Failure("un lot n'écrit pas sur la sortie standard : donnez un nom de fichier");
-    request.format = outputFormat(format, request.output);
-    return request;
+    BatchInput input;
+    if (name == "-") {
+        input.fd = STDIN_FILENO;
+    } else {
+        input.owned = sign::Descriptor(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!input.owned.valid())
+            throw sign::openError(name, errno);
+        input.fd = input.owned.get();
+    }
+    struct stat st {};
+    if (fstat(input.fd, &st) != 0)
+        throw sign::openError(name, errno);
+    if (name != "-") {
+        if (S_ISDIR(st.st_mode))
+            throw sign::openError(name, EISDIR);
+        if (!S_ISREG(st.st_mode))
+            throw sign::openError(name, sign::NotRegularFileText);
+        fcntl(input.fd, F_SETFL, fcntl(input.fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    if (S_ISREG(st.st_mode))
+        input.identity = sign::FileIdentity{st.st_dev, st.st_ino};
+    return input;
+}
+
+std::size_t readSome(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0)
+            return std::size_t(n);
+        if (errno != EINTR)
+            throw Failure(std::string(sign::ReadErrorText) + " : " + sign::systemErrorText(errno));
+    }
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The progress of a long batch: on a terminal one line rewritten in place, elsewhere
@@ -124,79 +146,80 @@ private:
 
 } // namespace
 
-std::vector<BatchRow> parseBatch(std::string_view text, const std::optional<sign::ExportFormat>& format)
+std::vector<BatchRow> readBatch(const ByteSource& source, const BatchRules& rules, const CsvLimits& limits)
 {
-    const CsvText csv = readCsv(text, csvSeparator(text));
-    if (csv.records.empty() || (csv.unterminatedQuoteLine && *csv.unterminatedQuoteLine == 1))
+    CsvReader reader(limits);
+    BatchRows table(rules);
+    std::vector<BatchRow> rows;
+    bool headerRead = false;
+    const auto takeRecords = [&] {
+        for (const CsvRecord& record : reader.takeRecords()) {
+            if (headerRead) {
+                rows.push_back(table.readRow(record));
+            } else {
+                table.readHeader(record);
+                headerRead = true;
+            }
+        }
+    };
+    try {
+        std::string piece(ReadPiece, '\0');
+        while (const std::size_t n = source(piece.data(), piece.size())) {
+            reader.read(std::string_view(piece.data(), n));
+            takeRecords();
+        }
+        reader.finish();
+        takeRecords();
+    } catch (const CsvLimitError& error) {
+        throw Failure(limitText(error, limits));
+    }
+    if (!headerRead && reader.unterminatedQuoteLine())
+        throw Failure("un guillemet ouvert dans l'en-tête n'est jamais fermé");
+    if (!headerRead)
         throw Failure("le fichier est vide : il faut une ligne d'en-tête, " + allColumnNames()
                       + ", puis une ligne par pancarte");
-
-    // The header: which field holds which column.
-    const CsvRecord& header = csv.records.front();
-    std::array<std::optional<std::size_t>, ColumnCount> where;
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string name = lower(trimmed(header.fields[i]));
-        const auto known = std::find_if(ColumnNames.begin(), ColumnNames.end(),
-                                        [&](const char* column) { return name == column; });
-        if (known == ColumnNames.end())
-            throw Failure("la colonne « " + header.fields[i] + " » de l'en-tête est inconnue (colonnes : "
-                          + allColumnNames() + ")");
-        std::optional<std::size_t>& slot = where[std::size_t(known - ColumnNames.begin())];
-        if (slot)
-            throw Failure("la colonne « " + name + " » est deux fois dans l'en-tête");
-        slot = i;
-    }
-    for (Column required : {Face, Output})
-        if (!where[required])
-            throw Failure(std::string("l'en-tête n'a pas de colonne « ") + ColumnNames[required]
-                          + " » (colonnes : " + allColumnNames() + ")");
-
-    std::vector<BatchRow> rows;
-    for (std::size_t r = 1; r < csv.records.size(); ++r) {
-        const CsvRecord& record = csv.records[r];
+    if (const auto line = reader.unterminatedQuoteLine()) {
         BatchRow row;
-        row.line = record.line;
-        try {
-            if (record.fields.size() > header.fields.size())
-                throw Failure(std::to_string(record.fields.size()) + " champs pour "
-                              + std::to_string(header.fields.size())
-                              + " colonnes (une virgule dans un texte s'écrit entre guillemets)");
-            // A record cut short leaves its last columns empty.
-            std::array<std::string, ColumnCount> fields;
-            for (std::size_t c = 0; c < ColumnCount; ++c)
-                if (where[c] && *where[c] < record.fields.size())
-                    fields[c] = record.fields[*where[c]];
-            row.request = rowRequest(fields, format);
-        } catch (const Failure& failure) {
-            row.problem = failure.what();
-        }
-        rows.push_back(std::move(row));
-    }
-    if (csv.unterminatedQuoteLine) {
-        BatchRow row;
-        row.line = *csv.unterminatedQuoteLine;
+        row.line = *line;
         row.problem = "un guillemet ouvert ici n'est jamais fermé : cette ligne et les suivantes sont ignorées";
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat>& format, const SignMaker& maker,
-             std::FILE* err)
+int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        std::fprintf(err, "vesk-mivalys2-sign : %s\n", sign::openError(fileName, errno).message().c_str());
-        return 1;
-    }
+    const std::string shownName = options.file == "-" ? "(entrée standard)" : options.file;
+    std::optional<sign::FileIdentity> batchFile;
     std::vector<BatchRow> rows;
     try {
-        rows = parseBatch(text.str(), format);
+        const BatchInput input = openBatchInput(options.file);
+        batchFile = input.identity;
+        rows = readBatch([&](char* buffer, std::size_t size) { return readSome(input.fd, buffer, size); },
+                         options.rules);
     } catch (const Failure& failure) {
-        std::fprintf(err, "vesk-mivalys2-sign : %s : %s\n", fileName.c_str(), failure.what());
+        std::fprintf(err, "%s : %s : %s\n", Name, shownName.c_str(), failure.what());
+        return 1;
+    } catch (const sign::Exception& failure) {
+        std::fprintf(err, "%s : %s\n", Name, failure.what());
         return 1;
     }
+
+    // The outputs are named from one folder, held open, and stay in it unless the user
+    // allows any path.
+    const std::string outFolder = options.outDir.empty() ? folderOf(options.file) : options.outDir;
+    const sign::Descriptor base(open(outFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!base.valid()) {
+        std::fprintf(err, "%s : le dossier des fichiers à écrire %s ne s'ouvre pas : %s\n", Name,
+                     quoted(outFolder).c_str(), sign::systemErrorText(errno).c_str());
+        return 1;
+    }
+    BatchTargets targets(batchFile, options.facesDir);
+    const std::string* output = nullptr;
+    sign::FileSaver saver({.baseFolder = base.get(),
+                           .baseFolderName = outFolder == "." ? "" : outFolder,
+                           .confined = !options.rules.anyPath,
+                           .checkTarget = [&](const sign::SaveTarget& target) { targets.check(target, *output); }});
 
     Progress progress(err, rows.size());
     std::size_t made = 0, failed = 0;
@@ -205,7 +228,9 @@ int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat
         std::string problem = row.problem;
         if (row.request) {
             try {
-                maker.make(*row.request);
+                output = &row.request->output;
+                const sign::Bitmap picture = maker.compose(*row.request);
+                targets.written(saver.save(row.request->output, sign::encode(row.request->format, picture)), row.line);
             } catch (const std::exception& failure) {
                 // Ours (Failure) and the window's (sign::Exception) carry the French text.
                 problem = failure.what();
@@ -216,12 +241,12 @@ int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat
         } else {
             ++failed;
             progress.clear();
-            std::fprintf(err, "%s, ligne %d : %s\n", fileName.c_str(), row.line, problem.c_str());
+            std::fprintf(err, "%s, ligne %d : %s\n", shownName.c_str(), row.line, problem.c_str());
         }
         progress.done(i + 1);
     }
     progress.clear();
-    std::fprintf(err, "%s : %zu pancarte%s faite%s, %zu en échec\n", fileName.c_str(), made, made > 1 ? "s" : "",
+    std::fprintf(err, "%s : %zu pancarte%s faite%s, %zu en échec\n", shownName.c_str(), made, made > 1 ? "s" : "",
                  made > 1 ? "s" : "", failed);
     return failed == 0 ? 0 : 2;
 }

@@ -1,9 +1,10 @@
 #pragma once
+#include "cli/BatchRows.h"
 #include "cli/CsvReader.h"
-#include "cli/SignRequest.h"
 
+#include <cstddef>
 #include <cstdio>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,25 +12,35 @@ namespace cli {
 
 class SignMaker;
 
-// A batch file read and checked: one entry per record after the header, each either a
-// sign to make or the reason it cannot be made, with the line it starts on.
-struct BatchRow {
-    int line = 0;
-    std::optional<SignRequest> request; // the sign, when it can be made
-    std::string problem;                // otherwise what is wrong with it
-};
+// The next bytes of a batch file into `buffer` (at most `size`), 0 at its end.
+using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 
-// The batch file's text, its header mapped by name (face, line1, line2, line3, writing,
-// board, background, output, in any order; face and output required). `format`, when
-// given, serves every row instead of its output's extension. Failure when the header
-// cannot be used: nothing is made then.
-std::vector<BatchRow> parseBatch(std::string_view text, const std::optional<sign::ExportFormat>& format);
+// How much a batch file may hold: a line (a record) of at most 1 MiB, and at most
+// 100 000 signs after the header.
+inline constexpr CsvLimits BatchLimits{std::size_t(1) << 20, 100000 + 1};
+
+// A batch file read as it comes and made into rows. Failure when it cannot be used at
+// all (empty, a header that cannot be used, beyond `limits`): nothing is made then.
+// What the source throws goes through.
+std::vector<BatchRow> readBatch(const ByteSource& source, const BatchRules& rules,
+                                const CsvLimits& limits = BatchLimits);
+
+struct BatchOptions {
+    // The batch file; "-": standard input.
+    std::string file;
+    BatchRules rules;
+    // The folder the outputs are named from; empty: the batch file's own folder (the
+    // working folder for standard input).
+    std::string outDir;
+    // The faces' folder as the maker reads it; empty: Faces/ of the working folder.
+    std::string facesDir;
+};
 
 // Makes every sign of the batch file that can be made, reporting each failed row on
 // `err` with the file's name and the row's line, a progress line for long batches and
-// a summary at the end. Returns the exit code: 0 all made, 1 the file cannot be used,
-// 2 some rows failed.
-int runBatch(const std::string& fileName, const std::optional<sign::ExportFormat>& format, const SignMaker& maker,
-             std::FILE* err);
+// a summary at the end. Only a regular file or standard input is read (a folder, a
+// device or a FIFO is refused at once). Returns the exit code: 0 all made, 1 the file
+// cannot be used, 2 some rows failed.
+int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err);
 
 } // namespace cli

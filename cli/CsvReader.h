@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,20 +14,73 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-struct CsvText {
-    std::vector<CsvRecord> records;
-    // The line where a quoted field opens that never closes; the text from there on
-    // makes no record.
-    std::optional<int> unterminatedQuoteLine;
+// What a CSV text may hold, so that what reading it costs has a bound whatever the
+// text: a record's bytes before the line feed that ends it (its line, or its lines
+// when a quoted field holds line breaks) and the number of records.
+struct CsvLimits {
+    std::size_t maxRecordBytes = std::size_t(1) << 20;
+    std::size_t maxRecords = 100001;
 };
 
-// The separator of a CSV text, told by its first line: a comma, or a semicolon when
-// that line holds semicolons and no comma (a spreadsheet set to French writes those).
-char csvSeparator(std::string_view text);
+// A text beyond its limits. Nothing of it should be used.
+class CsvLimitError : public std::runtime_error {
+public:
+    enum class Kind { RecordTooLong, TooManyRecords };
+    CsvLimitError(Kind kind, int line, bool quoteOpen)
+        : std::runtime_error(kind == Kind::RecordTooLong ? "CSV record too long" : "too many CSV records"),
+          kind(kind), line(line), quoteOpen(quoteOpen)
+    {
+    }
+    Kind kind;
+    int line;       // where the record beyond the limit starts
+    bool quoteOpen; // a quoted field was still open there
+};
 
-// Records as RFC 4180 has them: fields split at `separator`, a field in double quotes
-// may hold separators, line breaks and doubled quotes; lines end in LF or CRLF. A
-// leading UTF-8 byte order mark and blank lines are skipped.
-CsvText readCsv(std::string_view text, char separator);
+// Reads a CSV text as it arrives, in pieces of any size, into records as RFC 4180 has
+// them: fields split at the separator, a field in double quotes may hold separators,
+// line breaks and doubled quotes; lines end in LF or CRLF. A leading UTF-8 byte order
+// mark and blank lines are skipped. The separator is told by the first line: a comma,
+// or a semicolon when that line holds semicolons and no comma (a spreadsheet set to
+// French writes those). Only the record being read is held, never the whole text.
+class CsvReader {
+public:
+    explicit CsvReader(CsvLimits limits = {});
+
+    // The next bytes of the text. CsvLimitError when they take it beyond its limits.
+    void read(std::string_view bytes);
+    // The text has ended.
+    void finish();
+    // The records completed so far and not yet taken.
+    std::vector<CsvRecord> takeRecords();
+
+    // The separator, once the first line is read (or the text has ended).
+    char separator() const { return separator_; }
+    // After finish(): the line where a quoted field opens that never closes; the text
+    // from there on makes no record.
+    std::optional<int> unterminatedQuoteLine() const { return unterminatedQuoteLine_; }
+
+private:
+    void start();
+    void parse(std::string_view bytes);
+    void endField();
+    void endRecord();
+
+    CsvLimits limits_;
+    // Before the separator is known: the first line so far.
+    std::string firstLine_;
+    bool started_ = false;
+    char separator_ = ',';
+
+    std::vector<CsvRecord> done_;
+    std::size_t recordsSeen_ = 0;
+    CsvRecord record_;
+    std::string field_;
+    std::size_t recordBytes_ = 0;
+    bool quotedField_ = false; // the current field began with a quote
+    bool inQuotes_ = false;
+    bool quotePending_ = false; // a quote inside quotes, whose meaning the next byte tells
+    int line_ = 1;
+    std::optional<int> unterminatedQuoteLine_;
+};
 
 } // namespace cli

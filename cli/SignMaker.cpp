@@ -4,6 +4,8 @@
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
 #include "sign/FaceTable.h"
+#include "sign/ImageWriters.h"
+#include "sign/SaveFile.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,5 +1,6 @@
 #include "cli/SignRequest.h"
 
+#include "cli/ShownText.h"
 #include "sign/FaceTable.h"
 
 #include <QStringDecoder>
@@ -11,8 +12,6 @@
 namespace cli {
 
 namespace {
-
-std::string quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 std::string lower(std::string_view text)
 {
@@ -101,7 +100,7 @@ sign::ExportFormat outputFormat(std::optional<sign::ExportFormat> chosen, const 
         return *chosen;
     if (const auto byName = formatFromExtension(output))
         return *byName;
-    throw Failure("l'extension de « " + output + " » ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
+    throw Failure("l'extension de " + quoted(output) + " ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
 }
 
 QString parseLine(std::string_view text, int number)
@@ -114,12 +113,19 @@ QString parseLine(std::string_view text, int number)
     // A box of the window holds one line; a tab it takes from a paste, and the sign
     // shows it as the window does.
     for (QChar c : line)
-        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
+        if ((c.unicode() < 0x20 && c != u'\t') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             throw Failure(name + " contient un saut de ligne ou un autre caractère de contrôle");
-    // Cut as the box would, the sign would silently differ from what was asked.
-    if (line.size() > LineMaxLength)
-        throw Failure(name + " a " + std::to_string(line.size()) + " caractères : " + std::to_string(LineMaxLength)
-                      + " au plus, comme dans la fenêtre");
+    // Cut as the box would, the sign would silently differ from what was asked. The box
+    // counts UTF-16 units, in which an emoji (or any character beyond the first 65 536)
+    // takes two: a user counting characters is told so.
+    if (line.size() > LineMaxLength) {
+        const bool pairs = std::any_of(line.begin(), line.end(), [](QChar c) { return c.isHighSurrogate(); });
+        if (!pairs)
+            throw Failure(name + " a " + std::to_string(line.size()) + " caractères : "
+                          + std::to_string(LineMaxLength) + " au plus, comme dans la fenêtre");
+        throw Failure(name + " compte " + std::to_string(line.size()) + " unités : " + std::to_string(LineMaxLength)
+                      + " au plus, comme dans la fenêtre, où un émoji compte pour deux");
+    }
     return line;
 }
 

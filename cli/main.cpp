@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     const cli::SignMaker maker(arguments.facesDir);
 
     if (arguments.mode == cli::Arguments::Mode::Batch)
-        return cli::runBatch(arguments.batchFile, arguments.batchFormat, maker, stderr);
+        return cli::runBatch(arguments.batch, maker, stderr);
     try {
         maker.make(arguments.sign);
     } catch (const std::exception& failure) {

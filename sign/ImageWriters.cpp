@@ -61,11 +61,9 @@ std::vector<std::uint8_t> encode(ExportFormat format, const Bitmap& picture)
     return encodeGif(picture);
 }
 
-void writeImageFile(ExportFormat format, const Bitmap& picture, const std::string& path,
-                    const WriteFunction& write)
+void writeImageFile(ExportFormat format, const Bitmap& picture, const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = encode(format, picture);
-    saveFile(path, bytes, write);
+    saveFile(path, encode(format, picture));
 }
 
 } // namespace sign

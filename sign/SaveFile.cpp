@@ -1,10 +1,11 @@
+#include "sign/SaveFile.h"
+
 #include "sign/Descriptor.h"
 #include "sign/Errors.h"
-#include "sign/ImageWriters.h"
+#include "sign/SavePlace.h"
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <random>
 #include <string_view>
 #include <sys/stat.h>
@@ -12,109 +13,17 @@
 
 // A save never leaves a half-written picture where the last good one was: the bytes go
 // to a file beside the target that has no name while it is written (O_TMPFILE), are
-// flushed to the disk, and only then take a hidden name and, in one rename, the
-// target's. A crash while writing leaves nothing behind. Where the file system offers
-// no unnamed files, the bytes go to a hidden file ".Image01.png.k3Zq8a" instead; one
-// left by a crash is removed at the next save of that picture.
-//
-// Every step after the target's folder is opened works relative to that folder's
-// descriptor and never follows a link in the last component, so a link swapped in
-// while we look cannot send the bytes anywhere else than where we looked.
+// flushed to the disk, and only then take the target's name: at once when there is no
+// file of that name yet, else a hidden name first and, in one rename, the target's. A
+// crash while writing leaves nothing behind. Where the file system offers no unnamed
+// files, the bytes go to a hidden file ".Image01.png.k3Zq8a" instead; one left by a
+// crash is removed at the next save of that picture.
 namespace sign {
 
 namespace {
 
 constexpr int TemporaryNameAttempts = 100;
-// As many links as the system itself follows in one name.
-constexpr int LinkHops = 40;
 constexpr std::size_t TemporarySuffixLength = 6;
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Where the picture goes: a folder held open and the name of the file in it, with what
-// that name holds now.
-struct Place {
-    Descriptor folder;
-    std::string name;
-    bool exists = false;
-    struct stat target {};
-};
-
-// Opens `folder` (relative to `from`) for use as the base of later calls, without
-// reading it.
-Descriptor openFolder(int from, const std::string& folder, const std::string& path)
-{
-    const int fd = openat(from, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throw createError(path, errno);
-    return Descriptor(fd);
-}
-
-// Follows links in the last component, as the system would when it opens the name,
-// one hop at a time, and stops at the first thing that is not a link. A link that
-// leads nowhere gives the place it names: the picture is created where the link
-// points, as a shell's redirection or an editor would, and the link then leads to it.
-Place resolve(const std::string& path)
-{
-    Place place;
-    place.folder = openFolder(AT_FDCWD, folderOf(path), path);
-    place.name = baseNameOf(path);
-    for (int hop = 0; hop <= LinkHops; ++hop) {
-        if (place.name.empty() || place.name == "." || place.name == "..")
-            throw createError(path, EISDIR);
-        if (fstatat(place.folder.get(), place.name.c_str(), &place.target, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                throw createError(path, errno);
-            place.exists = false;
-            return place;
-        }
-        if (!S_ISLNK(place.target.st_mode)) {
-            place.exists = true;
-            return place;
-        }
-        std::string link(std::size_t(place.target.st_size > 0 ? place.target.st_size : 256) + 1, '\0');
-        const ssize_t length = readlinkat(place.folder.get(), place.name.c_str(), link.data(), link.size());
-        if (length < 0)
-            throw createError(path, errno);
-        if (std::size_t(length) >= link.size()) // it grew while we looked: look again
-            continue;
-        link.resize(std::size_t(length));
-        const int from = !link.empty() && link.front() == '/' ? AT_FDCWD : place.folder.get();
-        place.folder = openFolder(from, folderOf(link), path);
-        place.name = baseNameOf(link);
-    }
-    throw createError(path, ELOOP);
-}
-
-// Only a regular file that we may write is replaced: anything else behind the name
-// (a folder, a device, a FIFO, a socket) is left as it is. The mode bits are checked
-// as well as the access rights, so that a read-only picture stays read-only for root
-// too: a rename would replace it without asking.
-void checkTarget(const Place& place, const std::string& path)
-{
-    if (!place.exists)
-        return;
-    if (S_ISDIR(place.target.st_mode))
-        throw createError(path, EISDIR);
-    if (!S_ISREG(place.target.st_mode))
-        throw createError(path, NotRegularFileText);
-    if (faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0)
-        throw createError(path, errno);
-    if ((place.target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        throw createError(path, EACCES);
-}
 
 std::string randomSuffix(std::minstd_rand& random)
 {
@@ -126,43 +35,36 @@ std::string randomSuffix(std::minstd_rand& random)
     return suffix;
 }
 
-bool isOurTemporary(std::string_view entry, const std::string& stem)
+bool isSuffixLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// The stem of a hidden file of our naming (".Image01.png." of ".Image01.png.k3Zq8a"),
+// empty for any other name.
+std::string_view temporaryStem(std::string_view entry)
 {
-    if (entry.size() != stem.size() + TemporarySuffixLength || entry.substr(0, stem.size()) != stem)
-        return false;
-    for (const char c : entry.substr(stem.size()))
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
+    if (entry.size() < TemporarySuffixLength + 3 || entry.front() != '.'
+        || entry[entry.size() - TemporarySuffixLength - 1] != '.')
+        return {};
+    for (const char c : entry.substr(entry.size() - TemporarySuffixLength))
+        if (!isSuffixLetter(c))
+            return {};
+    return entry.substr(0, entry.size() - TemporarySuffixLength);
 }
 
-// Hidden files of our naming that a crash left beside this picture. A folder we may
-// not read is simply not cleaned.
-void removeStaleTemporaries(const Place& place, const std::string& stem)
+FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+FileIdentity identityOf(int fd)
 {
-    const int fd = openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* folder = fdopendir(fd);
-    if (!folder) {
-        ::close(fd);
-        return;
-    }
-    while (const dirent* entry = readdir(folder)) {
-        struct stat st {};
-        if (isOurTemporary(entry->d_name, stem)
-            && fstatat(place.folder.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(place.folder.get(), entry->d_name, 0);
-    }
-    closedir(folder);
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        throw EWriteError(WriteErrorText);
+    return identityOf(st);
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+bool writeAll(int fd, std::span<const std::uint8_t> bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write ? write(fd, bytes.data() + done, bytes.size() - done)
-                                : ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -172,23 +74,67 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& 
     return true;
 }
 
-// The bytes, the kept permissions and the flush; false when any of them failed.
-bool fill(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write, const Place& place)
+// A replaced file's owner and group go to its successor where the system allows it:
+// root may give any, a user only a group of their own, and a user's file is theirs
+// already. Whatever cannot be kept stays the writer's, as a new file would be.
+void keepOwnerAndGroup(int fd, const struct stat& replaced)
 {
-    if (!writeAll(fd, bytes, write))
+    struct stat mine {};
+    if (fstat(fd, &mine) != 0 || (mine.st_uid == replaced.st_uid && mine.st_gid == replaced.st_gid))
+        return;
+    if (fchown(fd, replaced.st_uid, replaced.st_gid) == 0 || mine.st_gid == replaced.st_gid)
+        return;
+    [[maybe_unused]] const int groupKept = fchown(fd, uid_t(-1), replaced.st_gid);
+}
+
+// The bytes, the kept owner and permissions, and the flush; false when any failed.
+bool fill(int fd, std::span<const std::uint8_t> bytes, const SavePlace& place)
+{
+    if (!writeAll(fd, bytes))
         return false;
-    // The new picture keeps the permissions of the one it replaces.
-    if (place.exists && fchmod(fd, place.target.st_mode & 0777) != 0)
-        return false;
+    if (place.exists) {
+        keepOwnerAndGroup(fd, place.target);
+        // After the owner: a change of owner may clear mode bits.
+        if (fchmod(fd, place.target.st_mode & 0777) != 0)
+            return false;
+    }
     return fsync(fd) == 0;
 }
 
-// The unnamed file gets a hidden name; false when the system cannot give it one (no
-// /proc), so the caller writes a named file instead.
-bool nameUnnamed(int fd, const Place& place, const std::string& stem, std::minstd_rand& random,
-                 std::string& temporaryName)
+// Only a regular file that we may write is replaced: anything else behind the name
+// (a folder, a device, a FIFO or a socket) is left as it is. The mode bits are checked
+// as well as the access rights, so that a read-only picture stays read-only for root
+// too: a rename would replace it without asking.
+void checkKind(const SavePlace& place, const std::string& shownPath)
+{
+    if (!place.exists)
+        return;
+    if (S_ISDIR(place.target.st_mode))
+        throw createError(shownPath, EISDIR);
+    if (!S_ISREG(place.target.st_mode))
+        throw createError(shownPath, NotRegularFileText);
+    if (faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0)
+        throw createError(shownPath, errno);
+    if ((place.target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        throw createError(shownPath, EACCES);
+}
+
+// The unnamed file gets its name: the target's when there is none yet, else a hidden
+// one for the rename. False when the system cannot name it (no /proc), so the caller
+// writes a named file instead.
+bool nameUnnamed(int fd, const SavePlace& place, const std::string& stem, std::minstd_rand& random,
+                 std::string& temporaryName, bool& final)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    final = false;
+    if (!place.exists) {
+        if (linkat(AT_FDCWD, self.c_str(), place.folder.get(), place.name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            final = true;
+            return true;
+        }
+        if (errno != EEXIST) // a file that appeared since we looked is replaced as any other
+            return false;
+    }
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
         temporaryName = stem + randomSuffix(random);
         if (linkat(AT_FDCWD, self.c_str(), place.folder.get(), temporaryName.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -201,8 +147,8 @@ bool nameUnnamed(int fd, const Place& place, const std::string& stem, std::minst
 
 // ".Image01.png.k3Zq8a", created exclusively. openat() with 0666 lets the umask and
 // the folder's default permissions apply, as to any new file.
-Descriptor createNamed(const Place& place, const std::string& stem, std::minstd_rand& random,
-                       const std::string& path, std::string& temporaryName)
+Descriptor createNamed(const SavePlace& place, const std::string& stem, std::minstd_rand& random,
+                       const std::string& shownPath, std::string& temporaryName)
 {
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
         temporaryName = stem + randomSuffix(random);
@@ -211,44 +157,111 @@ Descriptor createNamed(const Place& place, const std::string& stem, std::minstd_
         if (fd >= 0)
             return Descriptor(fd);
         if (errno != EEXIST)
-            throw createError(path, errno);
+            throw createError(shownPath, errno);
     }
-    throw createError(path, EEXIST);
+    throw createError(shownPath, EEXIST);
+}
+
+// Hidden files of our naming in a folder, by stem. A folder we may not read has none
+// that we could remove anyway.
+std::map<std::string, std::vector<std::string>> findLeftovers(int folderFd)
+{
+    std::map<std::string, std::vector<std::string>> found;
+    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return found;
+    DIR* folder = fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return found;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view stem = temporaryStem(entry->d_name);
+        if (!stem.empty())
+            found[std::string(stem)].push_back(entry->d_name);
+    }
+    closedir(folder);
+    return found;
+}
+
+std::string nameWithoutNul(const std::string& path)
+{
+    std::string shown;
+    for (const char c : path)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return shown;
 }
 
 } // namespace
 
-void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+FileSaver::FileSaver(SaveRules rules) : rules_(std::move(rules)) {}
+
+FileIdentity FileSaver::save(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    const Place place = resolve(path);
-    checkTarget(place, path);
+    const std::string shownPath =
+        rules_.baseFolderName.empty() || (!path.empty() && path.front() == '/') ? path
+                                                                                : rules_.baseFolderName + "/" + path;
+    // The system reads a name up to its first NUL: "a.txt\0.png" would be "a.txt".
+    if (path.find('\0') != std::string::npos)
+        throw createError(nameWithoutNul(shownPath), NulInNameText);
+    const SavePlace place = findSavePlace(rules_.baseFolder, path, rules_.confined, shownPath);
+    checkKind(place, shownPath);
+    if (rules_.checkTarget) {
+        SaveTarget target;
+        target.folder = identityOf(place.folder.get());
+        target.name = place.name;
+        if (place.exists)
+            target.existing = identityOf(place.target);
+        rules_.checkTarget(target);
+    }
 
     const std::string stem = "." + place.name + ".";
-    removeStaleTemporaries(place, stem);
     std::random_device seed;
     std::minstd_rand random(seed());
     std::string temporaryName;
-    bool named = false;
 
     Descriptor file(openat(place.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (file.valid()) {
-        if (!fill(file.get(), bytes, write, place))
+        if (!fill(file.get(), bytes, place))
             throw EWriteError(WriteErrorText); // the unnamed file goes with its descriptor
-        named = nameUnnamed(file.get(), place, stem, random, temporaryName);
-        if (!named)
+        const FileIdentity written = identityOf(file.get());
+        bool final = false;
+        if (nameUnnamed(file.get(), place, stem, random, temporaryName, final)) {
             file.reset();
+            if (final)
+                return written;
+            if (renameat(place.folder.get(), temporaryName.c_str(), place.folder.get(), place.name.c_str()) != 0) {
+                unlinkat(place.folder.get(), temporaryName.c_str(), 0);
+                throw EWriteError(WriteErrorText);
+            }
+            return written;
+        }
+        file.reset();
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
         // The folder does not take new files at all (no right, read-only, full).
-        throw createError(path, errno);
+        throw createError(shownPath, errno);
     }
-    if (!named) {
-        // No unnamed file here: the bytes go under the hidden name from the start.
-        file = createNamed(place, stem, random, path, temporaryName);
-        if (!fill(file.get(), bytes, write, place)) {
-            unlinkat(place.folder.get(), temporaryName.c_str(), 0);
-            throw EWriteError(WriteErrorText);
+
+    // No unnamed file here: the bytes go under the hidden name from the start, and
+    // what a crash left beside this picture goes first. The folder is read once.
+    const FileIdentity folder = identityOf(place.folder.get());
+    auto leftovers = leftovers_.find(folder);
+    if (leftovers == leftovers_.end())
+        leftovers = leftovers_.emplace(folder, findLeftovers(place.folder.get())).first;
+    if (const auto mine = leftovers->second.find(stem); mine != leftovers->second.end()) {
+        for (const std::string& name : mine->second) {
+            struct stat st {};
+            if (fstatat(place.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                unlinkat(place.folder.get(), name.c_str(), 0);
         }
+        leftovers->second.erase(mine);
     }
+    file = createNamed(place, stem, random, shownPath, temporaryName);
+    if (!fill(file.get(), bytes, place)) {
+        unlinkat(place.folder.get(), temporaryName.c_str(), 0);
+        throw EWriteError(WriteErrorText);
+    }
+    const FileIdentity written = identityOf(file.get());
     const bool closed = ::close(file.release()) == 0;
     if (!closed || renameat(place.folder.get(), temporaryName.c_str(), place.folder.get(), place.name.c_str()) != 0) {
         unlinkat(place.folder.get(), temporaryName.c_str(), 0);
@@ -256,6 +269,9 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
     }
     // The folder is not flushed: after a crash it holds either the earlier picture or
     // the new one, each complete, which is all the save promises.
+    return written;
 }
+
+void saveFile(const std::string& path, std::span<const std::uint8_t> bytes) { FileSaver().save(path, bytes); }
 
 } // namespace sign

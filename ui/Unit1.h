@@ -101,9 +101,6 @@ public:
     // The window's 156 × 179 top-left corner that a save puts on the clipboard.
     sign::Bitmap renderCorner();
 
-    // How a saved picture's bytes reach its file (::write when empty); tests put a
-    // failing one here.
-    void setImageWrite(sign::WriteFunction write) { writeImage_ = std::move(write); }
 
 protected:
     bool event(QEvent* event) override;
@@ -136,7 +133,6 @@ private:
 
     Platform& platform_;
     sign::SignState sign_;
-    sign::WriteFunction writeImage_;
     bool activated_ = false;
     FaceSheetKeys* faceSheetKeys_ = nullptr;
     // The preview of a save that failed, left showing until the next save makes its own.

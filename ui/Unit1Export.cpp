@@ -83,7 +83,7 @@ void TForm1::SavVisuClick(QObject* Sender)
 
         // Only the chosen format's file.
         const auto format = static_cast<sign::ExportFormat>(RadioGroup1->ItemIndex());
-        sign::writeImageFile(format, Visu2->picture(), sign::exportFileName(format), writeImage_);
+        sign::writeImageFile(format, Visu2->picture(), sign::exportFileName(format));
         written = true;
 
         // A saved sign starts the next one afresh; a face 20 that cannot be read leaves

@@ -1,12 +1,15 @@
 #include "CommandRun.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 
 CommandResult runCommand(const QStringList& arguments, const QString& folder,
-                         const QProcessEnvironment& environment)
+                         const QProcessEnvironment& environment, const QString& standardInput)
 {
     QProcess process;
+    if (!standardInput.isEmpty())
+        process.setStandardInputFile(standardInput);
     process.setProgram(QStringLiteral(VESK_SIGN_COMMAND));
     process.setArguments(arguments);
     process.setWorkingDirectory(folder);
@@ -25,4 +28,10 @@ bool writeTextFile(const QString& path, const QByteArray& text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+bool isSign(const QString& path)
+{
+    const QImage image(path);
+    return image.width() == 132 && image.height() == 122;
 }

@@ -12,8 +12,16 @@ struct CommandResult {
     QString err;
 };
 
+// `standardInput`: a file that the command reads as its standard input (none: empty).
 CommandResult runCommand(const QStringList& arguments, const QString& folder,
-                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                         const QString& standardInput = QString());
+
+// The header row of a batch file that names every column.
+inline const QByteArray BatchHeader = "face,line1,line2,line3,writing,board,background,output\n";
+
+// Whether the file holds a picture of a sign's size (132 × 122).
+bool isSign(const QString& path);
 
 // Writes `text` (UTF-8) into a file of the folder; false when it cannot.
 bool writeTextFile(const QString& path, const QByteArray& text);

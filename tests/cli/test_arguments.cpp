@@ -50,9 +50,22 @@ TEST(Arguments, TwentyThreeCharactersAreCountedAsTheEditBoxCountsThem)
     const std::string accents = "ééééééééééééééééééééééé";
     EXPECT_EQ(parse({"--face", "1", "--line", accents, "-o", "a.png"}).sign.lines[0].size(), 23);
     EXPECT_THROW(parse({"--face", "1", "--line", accents + "e", "-o", "a.png"}), cli::Failure);
-    // A character beyond the 16-bit plane takes two units, as in the box.
+    // A character beyond the 16-bit plane takes two units, as in the box, and the
+    // message says so.
     EXPECT_THROW(parse({"--face", "1", "--line", std::string(22, 'a') + "\xF0\x9F\x98\x80", "-o", "a.png"}),
                  cli::Failure);
+    std::string emoji;
+    for (int i = 0; i < 23; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    try {
+        parse({"--face", "1", "--line", emoji, "-o", "a.png"});
+        ADD_FAILURE() << "23 emoji accepted";
+    } catch (const cli::Failure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "la ligne 1 compte 46 unités : 23 au plus, comme dans la fenêtre, où un émoji compte pour deux");
+    }
+    // A line may hold a tab, as the box takes one from a paste.
+    EXPECT_EQ(parse({"--face", "1", "--line", "a\tb", "-o", "a.png"}).sign.lines[0], QStringLiteral("a\tb"));
 }
 
 TEST(Arguments, UsageErrorsNameTheirReason)
@@ -74,7 +87,7 @@ TEST(Arguments, UsageErrorsNameTheirReason)
          "pancarte de 3 lignes, pas de 4"},
         {{"--face", "5", "--line", "ABCDEFGHIJKLMNOPQRSTUVWX", "-o", "a.png"},
          "la ligne 1 a 24 caractères : 23 au plus"},
-        {{"--face", "5", "--line", "a\nb", "-o", "a.png"}, "saut de ligne"},
+        {{"--face", "5", "--line", "a\nb", "-o", "a.png"}, "caractère de contrôle (\\x0A)"},
         {{"--face", "5", "--line", "caf\xE9", "-o", "a.png"}, "la ligne 1 n'est pas écrite en UTF-8"},
         {{"--face", "5", "--writing", "red", "-o", "a.png"},
          "la couleur de l'écriture « red » n'est pas de la forme #RRGGBB"},
@@ -92,6 +105,19 @@ TEST(Arguments, UsageErrorsNameTheirReason)
         {{"--batch", "lot.csv", "-o", "a.png"}, "--batch ne se combine pas avec -o"},
         {{"--batch", "lot.csv", "--format", "tif"}, "le format « tif » n'existe pas"},
         {{"--batch", "lot.csv", "--faces", ""}, "--faces attend un dossier"},
+        {{"--batch", ""}, "--batch attend un fichier"},
+        {{"--batch", "lot.csv", "--out-dir", ""}, "--out-dir attend un dossier"},
+        {{"--face", "5", "-o", "a.png", "--out-dir", "d"}, "--out-dir ne sert qu'avec --batch"},
+        {{"--face", "5", "-o", "a.png", "--allow-any-path"}, "--allow-any-path ne sert qu'avec --batch"},
+        {{"--allow-any-path=oui", "--batch", "lot.csv"}, "l'option --allow-any-path ne prend pas de valeur"},
+        // A name is used as it was checked: no control character reaches a file or a message.
+        {{"--face", "5", "-o", "a.png\x1B[2J"}, "la valeur de -o contient un caractère de contrôle (\\x1B)"},
+        {{"--batch", "lot\n.csv"}, "la valeur de --batch contient un caractère de contrôle (\\x0A)"},
+        {{"--batch", "lot.csv", "--faces", "F\x07"}, "la valeur de --faces contient un caractère de contrôle (\\x07)"},
+        {{"--batch", "lot.csv", "--out-dir", "d\xC2\x85"}, "la valeur de --out-dir contient un caractère de contrôle"},
+        {{"--face", "5\x1B", "-o", "a.png"}, "la valeur de --face contient un caractère de contrôle (\\x1B)"},
+        {{"--face", "5", "--line", "a\x1B[31m", "-o", "a.png"}, "la valeur de --line contient un caractère de contrôle"},
+        {{"--face", "5", "-o", "a.png", "--\x1B[2J"}, "option inconnue « --\\x1B[2J »"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -112,11 +138,23 @@ TEST(Arguments, HelpAndVersionWinOverEverythingElse)
     EXPECT_EQ(parse({"--face", "99", "--help"}).mode, Arguments::Mode::Help);
     EXPECT_EQ(parse({"-h"}).mode, Arguments::Mode::Help);
     EXPECT_EQ(parse({"--version", "--face", "99"}).mode, Arguments::Mode::Version);
+}
+
+TEST(Arguments, ABatchTakesItsFileFormatFoldersAndWhetherItsOutputsMayGoAnywhere)
+{
     const Arguments batch = parse({"--batch", "lot.csv", "--format", "png", "--faces", "F"});
     EXPECT_EQ(batch.mode, Arguments::Mode::Batch);
-    EXPECT_EQ(batch.batchFile, "lot.csv");
-    EXPECT_EQ(batch.batchFormat, sign::ExportFormat::Png);
-    EXPECT_EQ(batch.facesDir, "F");
+    EXPECT_EQ(batch.batch.file, "lot.csv");
+    EXPECT_EQ(batch.batch.rules.format, sign::ExportFormat::Png);
+    EXPECT_FALSE(batch.batch.rules.anyPath);
+    EXPECT_EQ(batch.batch.outDir, "");
+    EXPECT_EQ(batch.batch.facesDir, "F");
+
+    const Arguments stdinBatch = parse({"--allow-any-path", "--batch", "-", "--out-dir=pancartes"});
+    EXPECT_EQ(stdinBatch.batch.file, "-");
+    EXPECT_TRUE(stdinBatch.batch.rules.anyPath);
+    EXPECT_EQ(stdinBatch.batch.outDir, "pancartes");
+    EXPECT_FALSE(stdinBatch.batch.rules.format);
 }
 
 } // namespace

@@ -13,32 +13,25 @@ namespace {
 // Only the sample faces' folder, no window: the command is a process of its own.
 using Command = WindowTest;
 
-const QByteArray Header = "face,line1,line2,line3,writing,board,background,output\n";
-
-bool isSign(const QString& path)
-{
-    const QImage image(path);
-    return image.width() == 132 && image.height() == 122;
-}
-
 TEST_F(Command, ABatchMakesEveryGoodRowAndNamesEachBadOne)
 {
     removeFace(7);
     ASSERT_TRUE(writeTextFile(QStringLiteral("Faces/08.bmp"), "ceci n'est pas une image BMP"));
-    ASSERT_TRUE(writeTextFile(QStringLiteral("lot.csv"), Header
+    ASSERT_TRUE(writeTextFile(QStringLiteral("lot.csv"), BatchHeader
                                                              + "01,Salut,,,,,,un.png\n"
-                                                               "18,,,,,,,x.png\n"
-                                                               "07,,,,,,,x.png\n"
-                                                               "08,,,,,,,x.png\n"
-                                                               "22,ABCDEFGHIJKLMNOPQRSTUVWX,,,,,,x.png\n"
-                                                               "22,,,,bleu,,,x.png\n"
+                                                               "18,,,,,,,x3.png\n"
+                                                               "07,,,,,,,x4.png\n"
+                                                               "08,,,,,,,x5.png\n"
+                                                               "22,ABCDEFGHIJKLMNOPQRSTUVWX,,,,,,x6.png\n"
+                                                               "22,,,,bleu,,,x7.png\n"
                                                                "22,a,,,,,,nulle/part.png\n"
                                                                "22,a,b,c,#0000FF,,,deux.gif\n"));
     const CommandResult run = runCommand({QStringLiteral("--batch"), QStringLiteral("lot.csv")}, folder.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(isSign(QStringLiteral("un.png")));
     EXPECT_TRUE(isSign(QStringLiteral("deux.gif")));
-    EXPECT_FALSE(QFile::exists(QStringLiteral("x.png")));
+    for (int row = 3; row <= 7; ++row)
+        EXPECT_FALSE(QFile::exists(QStringLiteral("x%1.png").arg(row)));
     const QString err = run.err;
     const QString faces = QDir::current().filePath(QStringLiteral("Faces"));
     for (const QString& expected : {
@@ -58,7 +51,7 @@ TEST_F(Command, ABatchMakesEveryGoodRowAndNamesEachBadOne)
 
 TEST_F(Command, ALongBatchShowsItsProgressAndItsSummary)
 {
-    QByteArray csv = Header;
+    QByteArray csv = BatchHeader;
     for (int i = 0; i < 25; ++i)
         csv += QByteArray::number(20 + i % 8) + ",Ligne " + QByteArray::number(i) + ",,,,,,s" + QByteArray::number(i)
                + ".png\n";
@@ -171,5 +164,6 @@ TEST_F(Command, FacesFromAnotherFolderMakeTheSameSign)
     EXPECT_TRUE(missing.err.contains(QDir::current().filePath(QStringLiteral("ailleurs/25.bmp"))))
         << missing.err.toStdString();
 }
+
 
 } // namespace

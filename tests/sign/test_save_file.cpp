@@ -1,88 +1,30 @@
 // The safe save: a complete new file or the earlier one untouched, never a torn one.
-#include "WriterPictures.h"
-#include "sign/Errors.h"
-#include "sign/ImageWriters.h"
+#include "SaveFolderTest.h"
+#include "sign/SaveFile.h"
+#include "tests/support/FailingWrites.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <iterator>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 using namespace sign;
+using failing_writes::FailingCall;
+using failing_writes::FileCall;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-class SaveFile : public ::testing::Test {
+class SaveFile : public SaveFolderTest {
 protected:
-    fs::path folder;
-    std::string target;
-    Bytes picture = encodeBmp(writer_pictures::signSnapshot());
-
-    void SetUp() override
-    {
-        char name[] = "/tmp/vesk-save-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        target = (folder / "Image01.bmp").string();
-    }
-    void TearDown() override
-    {
-        fs::permissions(folder, fs::perms::owner_all);
-        fs::remove_all(folder);
-    }
-
-    static Bytes read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes{std::istreambuf_iterator<char>(in), {}};
-    }
-    static void write(const std::string& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    std::vector<std::string> namesInFolder() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    static mode_t modeOf(const std::string& path)
-    {
-        struct stat st {};
-        stat(path.c_str(), &st);
-        return st.st_mode & 07777;
-    }
-    static mode_t currentUmask()
-    {
-        const mode_t mask = umask(0);
-        umask(mask);
-        return mask;
-    }
-    static std::string createPrefix(const std::string& path)
-    {
-        return "Impossible de créer le fichier \"" + path + "\". ";
-    }
-    static std::string createText(const std::string& path, int error)
-    {
-        return createPrefix(path) + systemErrorText(error);
-    }
     // Saving to `path` fails with the create error that names `named` and `error`.
     void expectCreateError(const std::string& path, const std::string& named, int error) const
     {
@@ -253,91 +195,55 @@ TEST_F(SaveFile, TargetsOfEveryKind)
     }
 }
 
-// The bytes go to a file without a name until they are complete, so a crash while
-// writing leaves nothing; a hidden file of our naming that an older crash left beside
-// the picture goes at the next save, and others' files stay.
-TEST_F(SaveFile, NoNamedTemporaryWhileWritingAndStaleOnesGo)
+// Root replaces users' files (as editors do): the file stays its owner's and its group's.
+TEST_F(SaveFile, AReplacedFileKeepsItsOwnerGroupAndPermissions)
 {
-    write((folder / ".Image01.bmp.k3Zq8a").string(), "left by a crash");
-    write((folder / ".Image01.png.k3Zq8a").string(), "another picture's");
-    write((folder / ".Image01.bmp.mine").string(), "not ours");
-    const int probe = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
-    const bool unnamed = probe >= 0;
-    if (unnamed)
-        close(probe);
-
-    std::vector<std::string> whileWriting;
-    saveFile(target, picture, [&](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (whileWriting.empty())
-            whileWriting = namesInFolder();
-        return ::write(fd, data, size);
-    });
-    EXPECT_EQ(read(target), picture);
-    const std::vector<std::string> others{".Image01.bmp.mine", ".Image01.png.k3Zq8a"};
-    if (unnamed)
-        EXPECT_EQ(whileWriting, others);
-    else
-        EXPECT_EQ(whileWriting.size(), 3u) << "a hidden file while writing";
-    std::vector<std::string> after = others;
-    after.push_back("Image01.bmp");
-    EXPECT_EQ(namesInFolder(), after);
-}
-
-TEST_F(SaveFile, ShortWritesAndInterruptionsStillWriteEverything)
-{
-    int calls = 0;
-    const WriteFunction dribble = [&](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (++calls % 3 == 1) {
-            errno = EINTR;
-            return -1;
-        }
-        return ::write(fd, data, std::min<std::size_t>(size, 1000));
-    };
-    saveFile(target, picture, dribble);
-    EXPECT_EQ(read(target), picture);
-    EXPECT_GT(calls, 64);
-}
-
-TEST_F(SaveFile, FailedWriteLeavesTheEarlierFileAndNoTemporary)
-{
-    const struct {
-        const char* what;
-        WriteFunction write;
-    } failures[] = {
-        {"disk full at once", [](int, const void*, std::size_t) -> ssize_t { errno = ENOSPC; return -1; }},
-        {"disk full half-way",
-         [written = std::size_t(0)](int fd, const void* data, std::size_t size) mutable -> ssize_t {
-             if (written > 30000) {
-                 errno = ENOSPC;
-                 return -1;
-             }
-             const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 10000));
-             written += std::size_t(n);
-             return n;
-         }},
-        {"device error", [](int, const void*, std::size_t) -> ssize_t { errno = EIO; return -1; }},
-        {"nothing written", [](int, const void*, std::size_t) -> ssize_t { return 0; }},
-    };
-    for (const auto& failure : failures) {
-        SCOPED_TRACE(failure.what);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another owner";
+    const passwd* nobody = getpwnam("nobody");
+    const group* nogroup = getgrnam("nogroup");
+    ASSERT_TRUE(nobody && nogroup);
+    const bool unnamedHere = hasUnnamedFiles();
+    for (const bool unnamed : {true, false}) {
+        if (unnamed && !unnamedHere)
+            continue;
+        SCOPED_TRACE(unnamed ? "unnamed file" : "hidden file");
         write(target, "the earlier picture");
-        try {
-            saveFile(target, picture, failure.write);
-            ADD_FAILURE() << "no failure";
-        } catch (const EWriteError& e) {
-            EXPECT_STREQ(e.what(), "Erreur d'écriture dans le flux");
-        }
-        const std::string earlier = "the earlier picture";
-        EXPECT_EQ(read(target), Bytes(earlier.begin(), earlier.end()));
-        EXPECT_EQ(namesInFolder(), std::vector<std::string>{"Image01.bmp"});
+        ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+        std::optional<FailingCall> noUnnamedFiles;
+        if (!unnamed)
+            noUnnamedFiles.emplace(FileCall::UnnamedOpen, EOPNOTSUPP);
+        saveFile(target, picture);
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, nobody->pw_uid);
+        EXPECT_EQ(st.st_gid, nogroup->gr_gid);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(read(target), picture);
     }
+    // A new file is the writer's.
+    const std::string fresh = (folder / "new.bmp").string();
+    saveFile(fresh, picture);
+    struct stat st {};
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+}
 
-    // Without an earlier file no file is left at all.
-    fs::remove(target);
-    EXPECT_THROW(writeImageFile(ExportFormat::Png, writer_pictures::signSnapshot(), (folder / "Image01.png").string(),
-                                failures[0].write),
-                 EWriteError);
-    EXPECT_TRUE(namesInFolder().empty());
+// The system reads a name up to its first NUL; the save does not let "victim.txt\0.png"
+// become "victim.txt".
+TEST_F(SaveFile, ANameHoldingANulIsRefused)
+{
+    const std::string victim = (folder / "victim.txt").string();
+    write(victim, "kept");
+    try {
+        saveFile(victim + std::string("\0.png", 5), picture);
+        ADD_FAILURE() << "no failure";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.message(), createPrefix(victim + "\\0.png") + NulInNameText);
+    }
+    EXPECT_EQ(read(victim), bytesOf("kept"));
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"victim.txt"});
 }
 
 TEST_F(SaveFile, FolderThatCannotTakeTheFileNamesTheFullPath)

@@ -2,6 +2,8 @@
 // after a complete file. The error box says why; what was done before stays done.
 #include "test_export_support.h"
 
+#include "tests/support/FailingWrites.h"
+
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +97,9 @@ TEST_F(WindowTest, WhatOtherProgramsDoToTheClipboardAfterwardsNeitherFailsNorCha
 
 namespace {
 
+// A disk that fills up under the save, for as long as it is set.
+std::optional<failing_writes::FailingWrites> diskFull;
+
 struct FileFailure {
     const char* name;
     int format;
@@ -133,21 +139,20 @@ const FileFailure fileFailures[] = {
          chooseFormat(form, 2);
          clickSave(form);
          ASSERT_TRUE(QFile::exists(QStringLiteral("Image01.jpg")));
-         form.setImageWrite([](int fd, const void* data, std::size_t size) -> ssize_t {
-             if (size > 1000)
-                 return ::write(fd, data, 1000);
-             errno = ENOSPC;
-             return -1;
-         });
+         diskFull.emplace(failing_writes::WritePlan().failAfter(1000, ENOSPC));
      },
      [] { return std::string("Erreur d'écriture dans le flux."); }, false,
-     [](TForm1& form) { form.setImageWrite({}); }},
+     [](TForm1&) {
+         EXPECT_GT(diskFull->failures(), 0) << "the disk never filled up";
+         diskFull.reset();
+     }},
 };
 
 class FileFailureTest : public WindowTest, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override
     {
+        diskFull.reset();
         chmod(".", 0755);
         WindowTest::TearDown();
     }

@@ -1,0 +1,64 @@
+#pragma once
+#include "cli/CsvReader.h"
+#include "cli/SignRequest.h"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace cli {
+
+// One record of a batch file after its header: a sign to make or the reason it cannot
+// be made, with the line it starts on.
+struct BatchRow {
+    int line = 0;
+    std::optional<SignRequest> request; // the sign, when it can be made
+    std::string problem;                // otherwise what is wrong with it
+};
+
+// What a batch file's rows may ask for.
+struct BatchRules {
+    // Serves every row instead of its output's extension.
+    std::optional<sign::ExportFormat> format;
+    // Outputs may be absolute names and climb out of the batch's folder with "..".
+    bool anyPath = false;
+};
+
+// The longest output name a row may give, in bytes: the system's own limit on a path.
+inline constexpr std::size_t OutputMaxBytes = 4095;
+
+// A batch file's records made into rows. The header maps the columns by name (face,
+// line1, line2, line3, writing, board, background, output, in any order; face and
+// output required); each record after it is checked as a whole: no field may hold a
+// control character (the lines a tab excepted, as the window's boxes take one), the
+// output is UTF-8, relative without ".." (unless anyPath) and not one that an earlier
+// row names already.
+class BatchRows {
+public:
+    explicit BatchRows(BatchRules rules);
+
+    // Failure when the header cannot be used: nothing is made then.
+    void readHeader(const CsvRecord& header);
+    BatchRow readRow(const CsvRecord& record);
+
+private:
+    enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, ColumnCount };
+    using Fields = std::array<std::string, ColumnCount>;
+
+    SignRequest request(const Fields& fields, int line);
+    std::string checkedOutput(const std::string& output, int line);
+
+    BatchRules rules_;
+    std::size_t headerFields_ = 0;
+    std::array<std::optional<std::size_t>, ColumnCount> where_;
+    // Each output named so far, as written without "." and repeated slashes, and the
+    // line of the row that named it.
+    std::map<std::string, int> outputs_;
+};
+
+// "face,line1,line2,line3,writing,board,background,output"
+std::string allColumnNames();
+
+} // namespace cli
