@@ -167,7 +167,7 @@ même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
   --background #RRGGBB   la couleur du fond de l'image (gris des boutons par défaut)
   --format FORMAT        gif, png, jpg ou bmp ; par défaut, l'extension du fichier
   --faces DOSSIER        le dossier des visages 01.bmp à 27.bmp (par défaut Faces/
-                         du dossier courant, comme la fenêtre)
+                         du dossier courant s'il existe, sinon les visages installés)
   -o FICHIER             le fichier à écrire, tel qu'il est nommé, remplacé seulement
                          par un fichier complet ; « - » : la sortie standard (avec
                          --format)

@@ -3,6 +3,7 @@
 #include "render/SignRenderer.h"
 #include "sign/BmpReader.h"
 #include "sign/Errors.h"
+#include "sign/FaceFolder.h"
 #include "sign/FaceTable.h"
 #include "sign/ImageWriters.h"
 #include "sign/SaveFile.h"
@@ -26,15 +27,16 @@ sign::SignState signState(const SignRequest& request, sign::Bitmap face)
     return sign::signFor(std::move(choice));
 }
 
-SignMaker::SignMaker(std::string facesDir) : facesDir_(std::move(facesDir)) {}
+SignMaker::SignMaker(std::string facesDir)
+    : facesDir_(facesDir.empty() ? sign::defaultFacesFolder() : std::move(facesDir))
+{
+}
 
 sign::Bitmap SignMaker::compose(const SignRequest& request) const
 {
     checkLineCount(request);
     // Read as the window reads its faces, with the same bounds, wherever they lie.
-    const std::string file =
-        facesDir_.empty() ? sign::faceFileName(request.face) : sign::faceFileIn(facesDir_, request.face);
-    return render::renderSign(signState(request, sign::readFaceFile(file)));
+    return render::renderSign(signState(request, sign::readFaceFile(sign::faceFileIn(facesDir_, request.face))));
 }
 
 void SignMaker::make(const SignRequest& request) const

@@ -18,8 +18,8 @@ sign::SignState signState(const SignRequest& request, sign::Bitmap face);
 // application object and the program's fonts registered (render/Fonts.h).
 class SignMaker {
 public:
-    // `facesDir`: the folder of the face files (01.bmp … 27.bmp); empty, the window's
-    // own "Faces/" of the working folder.
+    // `facesDir`: the folder of the face files (01.bmp … 27.bmp); empty, "Faces/" of the
+    // working folder where it exists, else the installed sample faces.
     explicit SignMaker(std::string facesDir);
 
     // The sign's 132 × 122 picture. Failure or sign::Exception (a face file that cannot

@@ -88,14 +88,16 @@ string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTI
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VESK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.vesk-mivalys.fr/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.vesk-mivalys.fr/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries' packages (Qt 6, giflib, libpng, libjpeg-turbo, ...) are read from the
 # programs by dpkg-shlibdeps; the starter needs xdg-user-dir to find the pictures folder
 # (it falls back on the home folder without it). Lines in scripts other than Latin and
-# emoji are drawn from the machine's fonts.
+# emoji are drawn from the machine's fonts. Qt's Wayland plugin lets the window run as a
+# Wayland client rather than through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji, xdg-user-dirs")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji, xdg-user-dirs, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 # Debian wants 0755 folders whatever the umask of the one who builds.

@@ -43,6 +43,8 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
+        if (saveButtonOf())
+            names.prepend(saveAsAction());
         if (button()->OnClick)
             names.prepend(pressAction());
         return names;
@@ -50,37 +52,58 @@ public:
 
     void doAction(const QString& action) override
     {
-        if (action != pressAction()) {
+        if (action == pressAction()) {
+            TSpeedButton* b = button();
+            QMetaObject::invokeMethod(b, [b] { b->click(); }, Qt::QueuedConnection);
+        } else if (TForm1* form = saveButtonOf(); form && action == saveAsAction()) {
+            QMetaObject::invokeMethod(form, [form] { form->requestSaveUnderAnotherName(); }, Qt::QueuedConnection);
+        } else {
             QAccessibleWidget::doAction(action);
-            return;
         }
-        TSpeedButton* b = button();
-        QMetaObject::invokeMethod(b, [b] { b->click(); }, Qt::QueuedConnection);
     }
 
     QStringList keyBindingsForAction(const QString& action) const override
     {
         if (action == pressAction() && !button()->shortcutText().isEmpty())
             return {button()->shortcutText()};
+        if (action == saveAsAction() && saveButtonOf())
+            return {QString::fromLatin1(SaveAsKeys)};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
 private:
     TSpeedButton* button() const { return static_cast<TSpeedButton*>(widget()); }
+    // The save button offers the save under another name too, which has no button.
+    TForm1* saveButtonOf() const
+    {
+        auto* form = dynamic_cast<TForm1*>(button()->window());
+        return form && form->SavVisu == button() ? form : nullptr;
+    }
+    static QString saveAsAction() { return QString::fromUtf8(SaveAsActionName); }
 };
 
 // A label reads its caption; one with no text left reads its accessible name instead.
+// A line of the sign reads its place before its text ("Ligne 1 de la pancarte : ---"),
+// so that lines of the same text keep names of their own.
 class AccessibleLabel : public QAccessibleWidget {
 public:
-    AccessibleLabel(TLabel* label, QAccessible::Role role) : QAccessibleWidget(label, role) {}
+    AccessibleLabel(TLabel* label, QAccessible::Role role, bool signLine)
+        : QAccessibleWidget(label, role), signLine_(signLine)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
         const QString caption = withoutAccelMarks(static_cast<TLabel*>(widget())->caption());
-        if (t == QAccessible::Name && !caption.isEmpty())
-            return caption;
-        return QAccessibleWidget::text(t);
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (signLine_)
+            return widget()->accessibleName() + (caption.isEmpty() ? QStringLiteral(", vide") : QStringLiteral(" : ") + caption);
+        return caption.isEmpty() ? QAccessibleWidget::text(t) : caption;
     }
+
+private:
+    const bool signLine_;
 };
 
 // The sign: a picture whose description reads the lines it shows.
@@ -135,7 +158,9 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     if (auto* label = dynamic_cast<TLabel*>(widget)) {
         // The status label tells how a save went.
         const bool status = form && label == form->Label1;
-        return new AccessibleLabel(label, status ? QAccessible::StatusBar : QAccessible::StaticText);
+        const bool signLine =
+            form && (label == form->Pancarte1 || label == form->Pancarte2 || label == form->Pancarte3);
+        return new AccessibleLabel(label, status ? QAccessible::StatusBar : QAccessible::StaticText, signLine);
     }
     if (auto* image = dynamic_cast<TImage*>(widget)) {
         if (form && image == form->Visu)

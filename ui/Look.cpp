@@ -74,7 +74,11 @@ void installLook(QApplication& app)
     app.setStyle(new WindowStyle);
     // Qt's own dialogs on every desktop: a desktop theme's colour dialog (GTK's under
     // GNOME) would speak the desktop's language, keep none of our custom colours, and
-    // look for its fonts in a font configuration that holds only the window's.
+    // look for its fonts in a font configuration that holds only the window's; so would
+    // its file dialog, drawn in our process too. Qt reaches the desktop's file chooser
+    // portal only through a platform theme of its own that a Debian desktop does not
+    // load: the save under another name asks the portal itself (ui/PortalFileChooser.h),
+    // whose dialog the desktop draws in its own process, and falls back on Qt's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 
     const QColor face = toQColor(sign::clBtnFace);

@@ -1,12 +1,20 @@
 #pragma once
 #include "sign/Bitmap.h"
 #include "sign/Color.h"
+#include "sign/ImageWriters.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
 class QWidget;
+
+// Where a save under another name goes: the file the user named, and the format its
+// picture is written in.
+struct SaveTarget {
+    std::string path;
+    sign::ExportFormat format;
+};
 
 // Everything the program asks of the desktop passes through here, so that the window
 // can be driven by tests without a modal box or a real clipboard.
@@ -36,6 +44,15 @@ public:
 
     // Starts the window system's own interactive move; false when it offers none.
     virtual bool startWindowMove(QWidget& window) = 0;
+
+    // The desktop's file dialog for a save under another name, titled "Enregistrer
+    // sous…", with the four formats as filters, `chosen` first. nullopt: cancelled.
+    virtual std::optional<SaveTarget> chooseSaveTarget(sign::ExportFormat chosen) = 0;
+
+    // Hands the sign's picture to a drag out of `source` that the pointer has started,
+    // for other programs to drop: as a PNG picture and as a PNG file. Returns once the
+    // picture is dropped or the drag given up.
+    virtual void dragPicture(QWidget& source, const sign::Bitmap& picture) = 0;
 };
 
 // The caption of both boxes: the application title.

@@ -3,19 +3,23 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 #include "ui/BitmapConvert.h"
+#include "ui/ColourDialog.h"
+#include "ui/DragData.h"
 #include "ui/Look.h"
+#include "ui/ProgramBox.h"
 #include "ui/QtTexts.h"
+#include "ui/SaveDialog.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDrag>
 #include <QDir>
-#include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -28,109 +32,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// The window a box belongs to (it stays above it): the active window, or the program's
-// window when another program is active (or the box itself still counts as active).
-QWidget* boxOwner(const QWidget& box)
-{
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != &box && active->isVisible())
-        return active;
-    return Form1 && Form1->isVisible() ? Form1 : nullptr;
-}
-
-// Runs a dialog kept for the run, application-modal and transient for its owner, which
-// is set on its window rather than as its parent widget: a new parent would give it a
-// new palette, and Qt's style caches the pictures of the buttons it draws under their
-// palette's key.
-int execOverOwner(QDialog& dialog)
-{
-    QWidget* owner = boxOwner(dialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.winId();
-    if (QWindow* window = dialog.windowHandle())
-        window->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
-    return dialog.exec();
-}
-
-} // namespace
-
-// A box of the program: the caption, one OK button, and its text shown exactly as it
-// stands (a file path holding "<b>" is no markup).
-class ProgramBox : public QMessageBox {
-public:
-    ProgramBox(Icon icon, bool centredOnScreen)
-        // On Wayland the compositor places every window.
-        : centred_(centredOnScreen && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    {
-        setWindowTitle(QString::fromUtf8(ApplicationTitle));
-        setIcon(icon);
-        setTextFormat(Qt::PlainText);
-        setStandardButtons(Ok);
-    }
-
-    void run(const std::string& text)
-    {
-        setText(QString::fromStdString(text));
-        framed_ = false;
-        // Placed anew each time (Qt places a dialog only until it has been moved).
-        setAttribute(Qt::WA_Moved, false);
-        execOverOwner(*this);
-    }
-
-protected:
-    // The information box is centred on the screen's work area by its frame (title bar
-    // and borders included), as the desktop's own box is. The frame is known only once
-    // the window manager has put it on: the box opens centred by the frame it had
-    // before, and is set right once as soon as its frame is known.
-    void showEvent(QShowEvent* event) override
-    {
-        // The box has its final size now, and is not on the screen yet.
-        QMessageBox::showEvent(event);
-        if (centred_)
-            centre(lastFrame_);
-    }
-
-    bool event(QEvent* event) override
-    {
-        const bool handled = QMessageBox::event(event);
-        // The window manager puts the frame on around the box where the box stands, or
-        // moves the box into it: known by the box's first paint or activation at the latest.
-        const QEvent::Type type = event->type();
-        if (centred_ && !framed_ && isVisible()
-            && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint
-                || type == QEvent::WindowActivate)) {
-            const QRect client = geometry();
-            const QRect outer = frameGeometry();
-            const QMargins frame(client.left() - outer.left(), client.top() - outer.top(),
-                                 outer.right() - client.right(), outer.bottom() - client.bottom());
-            if (!frame.isNull()) {
-                framed_ = true;
-                lastFrame_ = frame;
-                centre(frame);
-            }
-        }
-        return handled;
-    }
-
-private:
-    void centre(const QMargins& frame)
-    {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const QRect area = screen->availableGeometry();
-        const QSize outer = size().grownBy(frame);
-        // A window's position is that of its frame's top-left corner.
-        move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
-    }
-
-    const bool centred_;
-    bool framed_ = false;
-    QMargins lastFrame_;
-};
-
 QtPlatform::QtPlatform()
 {
     // Qt's colour dialog keeps its custom colours in QtProject.conf, shared by every Qt
@@ -139,8 +40,10 @@ QtPlatform::QtPlatform()
     // colours live for the run (TColorDialog), and Qt's settings go to a folder that
     // cannot exist, so nothing is read from the user's files nor written to them.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    dragFile_ = std::make_unique<DragFile>();
 }
 
+// The drag's file goes with the platform, at the end of the run.
 QtPlatform::~QtPlatform() = default;
 
 namespace {
@@ -169,7 +72,7 @@ void QtPlatform::showErrorBox(const std::string& text)
 {
     useFrenchQtTexts();
     runKept<ProgramBox>(
-        errorBox_, [] { return std::make_unique<ProgramBox>(QMessageBox::Critical, false); },
+        errorBox_, [] { return std::make_unique<ProgramBox>(QMessageBox::Critical); },
         [&](ProgramBox& box) { box.run(text); });
 }
 
@@ -177,7 +80,7 @@ void QtPlatform::showInformationBox(const std::string& text)
 {
     useFrenchQtTexts();
     runKept<ProgramBox>(
-        informationBox_, [] { return std::make_unique<ProgramBox>(QMessageBox::NoIcon, true); },
+        informationBox_, [] { return std::make_unique<ProgramBox>(QMessageBox::NoIcon); },
         [&](ProgramBox& box) { box.run(text); });
 }
 
@@ -188,10 +91,10 @@ std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, toQColor(customColors[std::size_t(i)]));
     std::optional<sign::TColor> chosen;
-    runKept<QColorDialog>(colorDialog_, [] { return std::make_unique<QColorDialog>(); },
-                          [&](QColorDialog& dialog) {
+    runKept<ColourDialog>(colorDialog_, [] { return std::make_unique<ColourDialog>(); },
+                          [&](ColourDialog& dialog) {
                               dialog.setCurrentColor(toQColor(initial));
-                              if (execOverOwner(dialog) != QDialog::Accepted)
+                              if (dialog.run() != QDialog::Accepted)
                                   return;
                               const QColor selected = dialog.selectedColor();
                               if (selected.isValid())
@@ -258,4 +161,24 @@ bool QtPlatform::startWindowMove(QWidget& window)
 {
     QWindow* handle = window.windowHandle();
     return handle && handle->startSystemMove();
+}
+
+std::optional<SaveTarget> QtPlatform::chooseSaveTarget(sign::ExportFormat chosen)
+{
+    if (saveFolder_.isEmpty())
+        saveFolder_ = picturesFolder();
+    return runSaveDialog(Form1, chosen, saveFolder_);
+}
+
+void QtPlatform::dragPicture(QWidget& source, const sign::Bitmap& picture)
+{
+    const std::vector<std::uint8_t> png = sign::encodePng(picture);
+    const QString file = dragFile_->write(png);
+    // Qt deletes the drag once it is over.
+    auto* drag = new QDrag(&source);
+    drag->setMimeData(signDragData(png, file).release());
+    const QImage shown = toQImage(picture, QImage::Format_RGB32);
+    drag->setPixmap(QPixmap::fromImage(shown));
+    drag->setHotSpot(QPoint(shown.width() / 2, shown.height() / 2));
+    drag->exec(Qt::CopyAction);
 }

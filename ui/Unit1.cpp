@@ -87,6 +87,7 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
     createComponents();
     bindEvents();
     bindKeyboard();
+    bindSignDrag();
     nameControls();
     if (!Form1)
         Form1 = this;

@@ -90,6 +90,14 @@ public:
     void Label13MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void BDE1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void BB3Click(QObject* Sender);
+    // The minimise area under the close area: reached by assistive technology only.
+    void BAD2Click(QObject* Sender);
+    // "Enregistrer sous…": the sign written into a file named in the desktop's dialog.
+    void SaveUnderAnotherName(QObject* Sender);
+
+    // What Ctrl+Maj+S and the save button's second accessible action run: the save
+    // under another name, through the dispatch guard.
+    void requestSaveUnderAnotherName();
 
     // The sign as the window shows it, and as a save writes it.
     const sign::SignState& signState() const { return sign_; }
@@ -117,6 +125,7 @@ private:
     void bindEvents();
     void bindKeyboard();
     void nameControls();
+    void bindSignDrag();
 
     TNotifyEvent guarded(void (TForm1::*handler)(QObject*));
     TMouseEvent guarded(void (TForm1::*handler)(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int));
@@ -143,6 +152,11 @@ private:
     QPoint movePointerStart_;
     QPoint moveWindowStart_;
 };
+
+// The key of the save under another name, which has no button of its own, and the name
+// of the save button's second accessible action, which runs it too.
+inline constexpr const char* SaveAsKeys = "Ctrl+Shift+S";
+inline constexpr const char* SaveAsActionName = "Enregistrer sous…";
 
 // The one window of the program, from its creation to the end of the run.
 extern TForm1* Form1;

@@ -21,10 +21,11 @@ void TForm1::nameControls()
     Visu->setAccessibleName(QStringLiteral("Image de la pancarte"));
     Shape2->setAccessibleName(QStringLiteral("Fond de la pancarte"));
     Shape1->setAccessibleName(QStringLiteral("Fond de l'image"));
-    // Lines emptied by a double click still need a name.
-    Pancarte1->setAccessibleName(QStringLiteral("Ligne 1 de la pancarte, vide"));
-    Pancarte2->setAccessibleName(QStringLiteral("Ligne 2 de la pancarte, vide"));
-    Pancarte3->setAccessibleName(QStringLiteral("Ligne 3 de la pancarte, vide"));
+    // The sign's lines read their place, then their text ("vide" once a double click
+    // emptied it).
+    Pancarte1->setAccessibleName(QStringLiteral("Ligne 1 de la pancarte"));
+    Pancarte2->setAccessibleName(QStringLiteral("Ligne 2 de la pancarte"));
+    Pancarte3->setAccessibleName(QStringLiteral("Ligne 3 de la pancarte"));
     Panel1->setAccessibleName(QStringLiteral("Commandes"));
     Shape3->setAccessibleName(QStringLiteral("Aperçu"));
     Image1->setAccessibleName(QStringLiteral("Planche des visages"));
@@ -33,5 +34,9 @@ void TForm1::nameControls()
         QStringLiteral("Flèches : choisir un visage ; Entrée ou Espace : le mettre sur la pancarte"));
     Panel3->setAccessibleName(QStringLiteral("Barre de titre"));
     PanQ->setAccessibleName(QStringLiteral("Zone de fermeture"));
+    // The two title-bar buttons share the hint "Reduire-Agrandir"; each is named by
+    // what it does.
+    BDE1->setAccessibleName(QString::fromUtf8("Déplacer la fenêtre"));
     BDE1->setAccessibleDescription(QStringLiteral("Déplace la fenêtre ; au clavier, avec les flèches"));
+    BAD2->setAccessibleName(QString::fromUtf8("Réduire la fenêtre"));
 }

@@ -20,7 +20,8 @@ void TForm1::Label13MouseDown(QObject* Sender, Qt::MouseButton, Qt::KeyboardModi
 {
     startWindowMove(Sender, X, Y);
 }
-// Its hint says "Reduire-Agrandir", but it only moves the window.
+// Its hint says "Reduire-Agrandir", but it moves the window: screen readers call it
+// "Déplacer la fenêtre".
 void TForm1::BDE1MouseDown(QObject* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
     startWindowMove(Sender, X, Y);
@@ -31,6 +32,10 @@ void TForm1::BB3Click(QObject*)
     // No question, nothing saved: the event loop ends and the program exits with 0.
     QCoreApplication::exit(0);
 }
+
+// BAD2 lies wholly under the close area, where no press reaches it; a screen reader's
+// press minimises the window, as its glyph and hint say.
+void TForm1::BAD2Click(QObject*) { showMinimized(); }
 
 void TForm1::SpeedButton1Click(QObject*) { platform_.openTarget(HelpPage); }
 void TForm1::SpeedButton13Click(QObject*) { platform_.openTarget(SiteAddress); }

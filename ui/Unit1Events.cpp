@@ -2,11 +2,13 @@
 // the first activation and the window's own surface.
 #include "ui/Unit1.h"
 
+#include "render/SignRenderer.h"
 #include "sign/Snapshot.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Dispatch.h"
 #include "ui/Look.h"
 #include "ui/Platform.h"
+#include "ui/SignDragStart.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,6 +37,7 @@ void TForm1::bindEvents()
     Label13->OnMouseDown = guarded(&TForm1::Label13MouseDown);
     BDE1->OnMouseDown = guarded(&TForm1::BDE1MouseDown);
     BB3->OnClick = guarded(&TForm1::BB3Click);
+    BAD2->OnClick = guarded(&TForm1::BAD2Click);
     // FormActivate and FormMouseDown are reached from this window's own events below.
 
     // Where the platform sends no activation event, the first focus on the window counts.
@@ -42,6 +45,17 @@ void TForm1::bindEvents()
         if (focused && focused == windowHandle())
             handleFirstActivation();
     });
+}
+
+void TForm1::bindSignDrag()
+{
+    // The sign's panel and the parts it draws; the reset button on it stays a button.
+    auto* drag = new SignDragStart(this, [this] {
+        dispatch(platform_, [&] { platform_.dragPicture(*Panel2, render::renderSign(sign_)); });
+    });
+    drag->watch(Panel2);
+    for (QWidget* part : std::initializer_list<QWidget*>{Shape2, Shape1, Visu, Pancarte1, Pancarte2, Pancarte3})
+        drag->watch(part);
 }
 
 TNotifyEvent TForm1::guarded(void (TForm1::*handler)(QObject*))

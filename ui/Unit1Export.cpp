@@ -1,4 +1,5 @@
-// Saving the sign: the clipboard, the preview and the image file.
+// Saving the sign: the clipboard, the preview and the image file; and the save under
+// another name, which writes the file alone.
 //
 // The whole save runs in this one call and never returns to the event loop before the
 // information box. Nothing here swallows a failure: the dispatch guard shows it and the
@@ -8,6 +9,7 @@
 #include "render/SignRenderer.h"
 #include "sign/Color.h"
 #include "sign/ImageWriters.h"
+#include "ui/Dispatch.h"
 #include "ui/Platform.h"
 
 #include <QImage>
@@ -104,4 +106,26 @@ void TForm1::SavVisuClick(QObject* Sender)
     previewLeft_ = false;
 
     Label1->setCaption(QString::fromUtf8(ReadyText));
+}
+
+void TForm1::SaveUnderAnotherName(QObject*)
+{
+    const auto chosen = static_cast<sign::ExportFormat>(RadioGroup1->ItemIndex());
+    const std::optional<SaveTarget> target = platform_.chooseSaveTarget(chosen);
+    if (!target)
+        return;
+    // The picture the save button writes, by the same atomic save; the sign stays as it
+    // is, to be saved again or dragged out.
+    try {
+        sign::writeImageFile(target->format, render::renderSign(sign_), target->path);
+    } catch (...) {
+        Label1->setCaption(QString::fromUtf8(FailedText));
+        throw;
+    }
+    clearSaveFailure();
+}
+
+void TForm1::requestSaveUnderAnotherName()
+{
+    dispatch(platform_, [&] { SaveUnderAnotherName(this); });
 }

@@ -32,7 +32,7 @@ bool isWindowKey(const QKeyEvent& event)
     for (const WindowKey& key : WindowKeys)
         if (QKeySequence(QString::fromLatin1(key.keys)) == pressed)
             return true;
-    return false;
+    return QKeySequence(QString::fromLatin1(SaveAsKeys)) == pressed;
 }
 
 // The edit boxes claim some Ctrl keys for themselves (Ctrl+E is "end of line" on X11
@@ -90,6 +90,10 @@ void TForm1::bindKeyboard()
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, button, [button] { button->click(); });
     }
+    auto* saveAs = new QShortcut(QKeySequence(QString::fromLatin1(SaveAsKeys)), this);
+    saveAs->setContext(Qt::WindowShortcut);
+    saveAs->setAutoRepeat(false);
+    connect(saveAs, &QShortcut::activated, this, [this] { requestSaveUnderAnotherName(); });
     // Both site buttons open the site; the key is the lower-case one's.
     BI0->setShortcutText(SpeedButton13->shortcutText());
 

@@ -76,6 +76,15 @@ EOF
     done
     if [ "${E2E_SIGN:-0}" = 1 ]; then
         [ -x "$prefix/bin/vesk-mivalys2-sign" ] || e2e_fail "the sign maker is not installed"
+        # From a folder without Faces/, the installed sample faces: the sign of face 22
+        # as made from the source's Faces/.
+        mkdir -p "$E2E_TMP/anywhere"
+        (cd "$E2E_TMP/anywhere" && "$prefix/bin/vesk-mivalys2-sign" --face 22 --line Salut -o x.png) \
+            >"$E2E_TMP/sign.log" 2>&1 || e2e_fail "the installed sign maker failed outside a faces folder: $(cat "$E2E_TMP/sign.log")"
+        (cd "$E2E_TMP/anywhere" && "$prefix/bin/vesk-mivalys2-sign" --face 22 --line Salut \
+            --faces "$E2E_SOURCE/Faces" -o y.png) || e2e_fail "the sign maker failed with --faces"
+        cmp -s "$E2E_TMP/anywhere/x.png" "$E2E_TMP/anywhere/y.png" \
+            || e2e_fail "the installed faces make another sign than the source's"
     fi
 
     local doc="$prefix/share/doc/vesk-mivalys2"

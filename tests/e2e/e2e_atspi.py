@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The window as a screen reader user meets it, through the accessibility bus (AT-SPI):
-every object has a role and a name; the faces are cells whose action picks them; the
-save button's action saves, and the status label's changes are announced.
+every object has a role and a name of its own; the faces are cells whose action picks
+them; each button's action does what a click does (the save button's saves, and its
+second action saves under another name), and the status label's changes are announced.
 
 Run by e2e_atspi.sh inside its own D-Bus session, with the program already started.
 Prints one line per failure and exits 1 on any; 0 when all holds."""
+import os
 import sys
 import time
 
@@ -12,6 +14,9 @@ import pyatspi
 from gi.repository import GLib
 
 failures = []
+# Where the opener stand-in writes what it is handed, and the save under another name's file.
+OPENED = os.environ["E2E_OPENED"]
+SAVED_AS = os.environ["E2E_SAVED_AS"]
 
 
 def fail(message):
@@ -71,8 +76,12 @@ announced = []
 
 
 def on_name_change(event):
-    if event.source is not None and event.source.getRoleName() == "status bar":
-        announced.append(event.source.name)
+    try:
+        if event.source is not None and event.source.getRoleName() == "status bar":
+            announced.append(event.source.name)
+    except GLib.GError:
+        # An object gone by the time its event is read (a closed dialog's).
+        pass
 
 
 def main():
@@ -85,8 +94,9 @@ def main():
     if frame.name != "Vesk-Pancartes-Mivalys @Septembre 2010-12":
         fail(f"the window is named {frame.name!r}")
 
-    # Every object: a role that means something and a name.
+    # Every object: a role that means something and a name no other object has.
     count = 0
+    seen = {}
     for obj in descendants(frame):
         count += 1
         role = obj.getRoleName()
@@ -94,10 +104,14 @@ def main():
             fail(f"{role} object named {obj.name!r}")
         if not obj.name.strip():
             fail(f"{role} object without a name")
+        elif obj.name in seen:
+            fail(f"{role} and {seen[obj.name]} objects are both named {obj.name!r}")
+        seen[obj.name] = role
     if count < 60:
         fail(f"only {count} objects under the window")
     for name, role in [("Couleur de l'écriture", "push button"), ("Fermer", "push button"),
-                       ("Site  Auteur", "push button"), ("Reduire-Agrandir", "push button"),
+                       ("Site  Auteur", "push button"), ("Déplacer la fenêtre", "push button"),
+                       ("Réduire la fenêtre", "push button"),
                        ("Sauver l'image dans ce format", "push button"), ("Ligne 1", "text"),
                        ("Ligne 3", "text"), ("Png", "radio button"), ("Visages", "table"),
                        ("Visage 01", "table cell"), ("Visage 27", "table cell"), ("Prêt !", "status bar")]:
@@ -158,6 +172,83 @@ def main():
         fail(f"the status label announced {announced}")
     if find(frame, "Prêt !", "status bar") is None:
         fail("the status label does not read \"Prêt !\" after the save")
+
+    buttons_do_what_clicks_do(frame)
+
+
+def opened():
+    try:
+        with open(OPENED) as f:
+            return f.read().split("\n")[:-1]
+    except FileNotFoundError:
+        return []
+
+
+def dialog_named(title):
+    """The program's window of that title while it shows (dialogs are kept for the run)."""
+    for window in the_program():
+        if window is not None and window.name == title and showing(window):
+            return window
+    return None
+
+
+def buttons_do_what_clicks_do(frame):
+    """Each push button's first action against what a click on it does."""
+    # The links: the desktop's opener (a recording stand-in) gets the button's target.
+    for name, target in [("Mini Aide, comment procéder", "VeskMivalys.html"),
+                         ("Qui, Que, Quoi, Commrent", "http://www.vesk-mivalys.fr/"),
+                         ("Site  Auteur", "http://www.Vesk-Mivalys.fr/")]:
+        before = len(opened())
+        do(find(frame, name, "push button"), "Press")
+        if not pump(5, lambda: len(opened()) > before):
+            fail(f"{name!r} handed nothing to the opener")
+        elif not opened()[before].endswith(target):
+            fail(f"{name!r} handed {opened()[before]!r} to the opener")
+
+    # The colour buttons open the colour dialog; cancelled, it gives the reset's colour.
+    for name in ["Couleur de l'écriture", "Couleur du fond de la pancarte", "Couleur du fond de l'image"]:
+        do(find(frame, name, "push button"), "Press")
+        if not pump(10, lambda: dialog_named("Sélectionner une couleur") is not None):
+            fail(f"{name!r} opened no colour dialog")
+            continue
+        do(find(dialog_named("Sélectionner une couleur"), "Annuler", "push button"), "Press")
+        if not pump(10, lambda: dialog_named("Sélectionner une couleur") is None):
+            fail(f"the colour dialog of {name!r} did not close")
+
+    # The reset brings back the three-line board of face 20.
+    line3 = find(frame, "Ligne 3", "text")
+    do(find(frame, "Visage 05", "table cell"), "Press")
+    pump(5, lambda: not showing(line3))
+    do(find(frame, "Remise à Zéro", "push button"), "Press")
+    if not pump(5, lambda: showing(line3)):
+        fail("the reset did not bring back the third line")
+
+    # The move button has no click: its action gives it the keyboard, for the arrows.
+    move = find(frame, "Déplacer la fenêtre", "push button")
+    do(move, "SetFocus")
+    if not pump(5, lambda: move.getState().contains(pyatspi.STATE_FOCUSED)):
+        fail("the move button's action did not give it the keyboard")
+
+    # The save button's second action: the save under another name, through Qt's own
+    # dialog here (the bus has no file chooser portal).
+    do(find(frame, "Sauver l'image dans ce format", "push button"), "Enregistrer sous…")
+    if not pump(10, lambda: dialog_named("Enregistrer sous…") is not None):
+        fail("the save button's second action opened no dialog \"Enregistrer sous…\"")
+        return
+    dialog = dialog_named("Enregistrer sous…")
+    field = next((o for o in descendants(dialog)
+                  if o.getRoleName() == "text" and o.queryText().getText(0, -1).startswith("Image01")), None)
+    if field is None:
+        fail("the dialog has no file name field holding Image01")
+        return
+    field.queryEditableText().setTextContents(SAVED_AS)
+    do(find(dialog, "Enregistrer", "push button"), "Press")
+    if not pump(10, lambda: os.path.exists(SAVED_AS)):
+        fail(f"nothing was written to {SAVED_AS}")
+
+    # Last, the minimise area: the window is iconified (looked at by the script).
+    do(find(frame, "Réduire la fenêtre", "push button"), "Press")
+    pump(1)
 
 
 

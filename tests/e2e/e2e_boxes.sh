@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The boxes under a window manager (openbox): the information box is centred on the
-# screen by its frame (title bar and borders included) and is transient for the window;
-# the error box of a working folder named as markup comes up and closes with Enter.
+# The boxes under a window manager (openbox): the information box and both error boxes
+# (a face that cannot be read, a save that fails) stand by one rule, centred on the
+# screen by their frame (title bar and borders included), and are transient for the
+# window; the error box of a working folder named as markup comes up and closes with
+# Enter. The colour dialog opens where it opened the first time.
 # Afterwards, a run that used the colour dialog has left the user's home folder as it
 # was: nothing of the run is kept.
 source "$(dirname "$0")/e2e-common.sh"
@@ -51,18 +53,39 @@ e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the information box"
 # The error box of face 22, missing from the folder named as markup.
 e2e_click 222 455
 e2e_wait 50 e2e_box_up || e2e_fail "no error box for the missing face"
-sleep 0.3
+e2e_wait 30 box_centred || e2e_fail "the missing face's error box's frame is at $(box_frame "$(box_window)"), not centred"
 e2e_shot error-box >/dev/null
 e2e_key Return
 e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the error box"
 
-# The colour dialog, accepted: Qt would write its custom colours for every Qt program.
-e2e_click 430 60                        # SpeedButton2
-e2e_wait 50 e2e_dialog_up || e2e_fail "no colour dialog"
-sleep 0.3
-e2e_shot colour-dialog >/dev/null
+# The error box of a save that fails (a folder where the file would go), by the same rule.
+rm -f "$markup/Image01.gif"
+mkdir "$markup/Image01.gif"
+e2e_click 596 228                       # SavVisu
+e2e_wait 50 e2e_box_up || e2e_fail "no error box for the failed save"
+e2e_wait 30 box_centred || e2e_fail "the failed save's error box's frame is at $(box_frame "$(box_window)"), not centred"
 e2e_key Return
-e2e_wait 30 e2e_dialog_gone || e2e_fail "Enter did not close the colour dialog"
+e2e_wait 30 e2e_box_gone || e2e_fail "Enter did not close the failed save's error box"
+
+# The colour dialog, twice at the same place; accepted: Qt would write its custom
+# colours for every Qt program.
+dialog_frame() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname '^vesk-mivalys2$' 2>/dev/null); do
+        [ "$w" != "$APP_WINDOW" ] && box_frame "$w" && return
+    done
+}
+places=()
+for opening in 1 2; do
+    e2e_click 430 60                    # SpeedButton2
+    e2e_wait 50 e2e_dialog_up || e2e_fail "no colour dialog"
+    sleep 0.3
+    places+=("$(dialog_frame)")
+    e2e_shot "colour-dialog-$opening" >/dev/null
+    e2e_key Return
+    e2e_wait 30 e2e_dialog_gone || e2e_fail "Enter did not close the colour dialog"
+done
+[ "${places[0]}" = "${places[1]}" ] || e2e_fail "the colour dialog opened at ${places[0]}, then at ${places[1]}"
 
 e2e_click 672 12                        # BB3
 e2e_wait_exit 50 || e2e_fail "the program still runs after the close button"

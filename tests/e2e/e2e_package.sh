@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes it from the build folder; it holds every installed
-# file, lintian finds no error in it, its Depends are computed and its Recommends name
-# the fallback fonts. Unpacked into a temporary root, its menu command, reached through
-# a link, starts with a home folder whose pictures folder is set: the working folder
-# is made there, a user's own help page already in it is kept, a save lands there and
-# the help button opens that page.
+# file, lintian finds no error in it, its Depends are computed, its Recommends name the
+# fallback fonts and Qt's Wayland plugin, and its home page is https. Unpacked into a
+# temporary root, its menu command, reached through a link, starts with a home folder
+# whose pictures folder is set: the working folder is made there, a user's own help page
+# already in it is kept, a save lands there and the help button opens that page.
 source "$(dirname "$0")/e2e-common.sh"
 source "$(dirname "$0")/e2e-installed.sh"
 : "${E2E_BUILD:?E2E_BUILD must name the build folder}"
@@ -21,9 +21,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libqt6widgets6 libgif7 libpng16-16 libjpeg62-turbo; do
     field Depends | grep -q "\b$lib\b" || e2e_fail "Depends lacks $lib: $(field Depends)"
 done
-for font in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji; do
-    field Recommends | grep -q "\b$font\b" || e2e_fail "Recommends lacks $font: $(field Recommends)"
+for recommended in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji qt6-wayland; do
+    field Recommends | grep -q "\b$recommended\b" || e2e_fail "Recommends lacks $recommended: $(field Recommends)"
 done
+[ "$(field Homepage)" = https://www.vesk-mivalys.fr/ ] || e2e_fail "the home page is $(field Homepage)"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/io.github.veskmivalys2.VeskMivalys2.metainfo.xml \
+    | grep -q '<url type="homepage">https://' || e2e_fail "the metadata's home page is not https"
 field Maintainer | grep -q '<.*@.*>' || e2e_fail "no maintainer address: $(field Maintainer)"
 # The versions that the package, its changelog and its metadata give are the same.
 version=$(field Version)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program as a native Wayland client (QT_QPA_PLATFORM=wayland, Qt's wayland plugin)
-# under weston: start, a save, and the clipboard as other programs read it (wl-paste).
-# Everything is done with the keyboard (see below).
+# under weston: start, a save, the clipboard as other programs read it (wl-paste), and
+# the keyboard back on the window once the save's box is closed, without a click:
+# Ctrl+Q ends the program. Everything is done with the keyboard (see below).
 #
 # Weston's headless backend has no seat: no pointer, no keyboard and no clipboard, so
 # nothing could be pressed and nothing pasted. Weston runs instead with its X11 backend
@@ -78,4 +79,20 @@ grep -qx 'image/png' <<<"$types" || e2e_fail "the clipboard offers no image/png:
 timeout 10 wl-paste -t image/png >"$E2E_TMP/clip.png" || e2e_fail "wl-paste -t image/png failed"
 e2e_check_corner "$before" "$E2E_TMP/clip.png"
 
+# The keyboard is the window's again after a box, without a click: a second save, Enter,
+# and Ctrl+Q ends the program. Weston gives the keyboard back to a closed window's
+# parent once that window has faded out (wl-paste's too); a key pressed before then
+# reaches no window at all, whatever the program asks (weston 10 offers no activation
+# protocol), hence the pauses.
+rm "$WORK/Image01.png"
+sleep 1.5
+e2e_key ctrl+s
+e2e_wait 50 test -s "$WORK/Image01.png" || e2e_fail "no second save after the clipboard was read"
+sleep 0.5
+e2e_key Return
+e2e_wait 30 e2e_ready_after_save "$start" || e2e_fail "the second save's box did not close with Enter"
+sleep 1.5
+e2e_key ctrl+q
+e2e_wait_exit 50 || e2e_fail "Ctrl+Q did not end the program after the save's box closed"
+[ "$APP_RC" = 0 ] || e2e_fail "exit code $APP_RC after Ctrl+Q"
 e2e_log "ok"

@@ -51,3 +51,18 @@ bool FakePlatform::startWindowMove(QWidget&)
     ++windowMoveRequests;
     return offersSystemMove;
 }
+
+std::optional<SaveTarget> FakePlatform::chooseSaveTarget(sign::ExportFormat chosen)
+{
+    saveDialogRuns.push_back(chosen);
+    if (saveDialogAnswers.empty())
+        return std::nullopt;
+    const std::optional<SaveTarget> answer = saveDialogAnswers.front();
+    saveDialogAnswers.pop_front();
+    return answer;
+}
+
+void FakePlatform::dragPicture(QWidget&, const sign::Bitmap& picture)
+{
+    draggedPictures.push_back(picture);
+}

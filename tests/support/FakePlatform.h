@@ -43,6 +43,14 @@ public:
     // Whether the window system offers its own move (false: the window moves itself).
     bool offersSystemMove = true;
 
+    // The save dialog: the format chosen in the window at each opening, and the answers,
+    // one per opening (nullopt: cancelled; none left: cancelled too).
+    std::vector<sign::ExportFormat> saveDialogRuns;
+    std::deque<std::optional<SaveTarget>> saveDialogAnswers;
+
+    // The pictures handed to drags, in order.
+    std::vector<sign::Bitmap> draggedPictures;
+
     void showErrorBox(const std::string& text) override;
     void showInformationBox(const std::string& text) override;
     std::optional<sign::TColor> runColorDialog(sign::TColor initial,
@@ -50,4 +58,6 @@ public:
     void setClipboardImage(const sign::Bitmap& picture) override;
     void openTarget(const std::string& target) override;
     bool startWindowMove(QWidget& window) override;
+    std::optional<SaveTarget> chooseSaveTarget(sign::ExportFormat chosen) override;
+    void dragPicture(QWidget& source, const sign::Bitmap& picture) override;
 };

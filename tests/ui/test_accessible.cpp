@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -73,7 +74,8 @@ TEST_F(WindowTest, ControlsAreNamedInFrenchByCaptionHintOrText)
         {[](TForm1& f) { return f.BRaz; }, "Remise à Zéro"},
         {[](TForm1& f) { return f.BB3; }, "Fermer"},
         {[](TForm1& f) { return f.BI0; }, "Site  Auteur"},
-        {[](TForm1& f) { return f.BDE1; }, "Reduire-Agrandir"},
+        {[](TForm1& f) { return f.BDE1; }, "Déplacer la fenêtre"},
+        {[](TForm1& f) { return f.BAD2; }, "Réduire la fenêtre"},
         {[](TForm1& f) { return f.Edit1; }, "Ligne 1"},
         {[](TForm1& f) { return f.Edit2; }, "Ligne 2"},
         {[](TForm1& f) { return f.Edit3; }, "Ligne 3"},
@@ -127,9 +129,33 @@ TEST_F(WindowTest, AButtonsPressDoesWhatAClickDoesOnceTheCallHasReturned)
     platform.colorDialogAnswers = {sign::fromRgb(255, 0, 0)};
     doPress(accessible(form->SpeedButton4));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->Shape2->brushColor() == sign::fromRgb(255, 0, 0); }));
-    // A button with no click handler offers no press.
-    EXPECT_FALSE(accessible(form->BDE1)->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::pressAction()));
+    // The move button has no click: it offers the focus, from where the arrows move
+    // the window.
+    QAccessibleActionInterface* move = accessible(form->BDE1)->actionInterface();
+    EXPECT_EQ(move->actionNames(), QStringList{QAccessibleActionInterface::setFocusAction()});
+    move->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(form->BDE1->hasFocus());
+    const QPoint at = form->pos();
+    QTest::keyClick(form->BDE1, Qt::Key_Right);
+    EXPECT_EQ(form->pos(), at + QPoint(10, 0));
+
+    // The minimise area, which no pointer reaches, minimises the window.
+    doPress(accessible(form->BAD2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isMinimized(); }));
+}
+
+TEST_F(WindowTest, NoTwoObjectsShareAName)
+{
+    createAndShow();
+    std::map<QString, int> names;
+    forEachAccessible(accessible(form.get()), [&](QAccessibleInterface* iface) {
+        ++names[iface->text(QAccessible::Name)];
+    });
+    for (const auto& [n, count] : names)
+        EXPECT_EQ(count, 1) << n.toStdString();
+    // The sign's lines all read "---" after a reset: each is named by its place too.
+    EXPECT_EQ(name(form->Pancarte2), QStringLiteral("Ligne 2 de la pancarte : ---"));
+    EXPECT_GE(names.size(), std::size_t(33 + 24 + 4));
 }
 
 TEST_F(WindowTest, TheSheetIsATableOfFacesWhosePressPicks)
