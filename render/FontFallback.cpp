@@ -1,9 +1,12 @@
 #include "render/FontFallback.h"
 
+#include "render/Clusters.h"
 #include "render/Fonts.h"
+#include "render/MachineFonts.h"
 
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
@@ -18,85 +21,16 @@ namespace render {
 
 namespace {
 
-// A font of the machine standing in for characters that ours lack.
-struct StandIn {
-    FcPattern* font;  // as the machine's configuration lists it, which keeps it
-    bool colour;      // a colour font (emoji)
-    int rank;         // where the machine ranks it for sans-serif writing
-};
-
-// The machine's fonts as its own configuration lists and ranks them for sans-serif
-// writing, regular and bold (our user-written text is Vesk Sans in both).
-class MachineFonts {
-public:
-    MachineFonts() = default;
-    MachineFonts(const MachineFonts&) = delete;
-    MachineFonts& operator=(const MachineFonts&) = delete;
-    ~MachineFonts()
-    {
-        for (FcFontSet* set : ranked_)
-            if (set)
-                FcFontSetDestroy(set);
-        if (config_)
-            FcConfigDestroy(config_);
-    }
-
-    // Reads the machine's configuration and font list (its caches) on the first call.
-    bool available()
-    {
-        if (tried_)
-            return config_ != nullptr;
-        tried_ = true;
-        config_ = FcInitLoadConfigAndFonts();
-        if (!config_)
-            return false;
-        for (int bold = 0; bold < 2; ++bold) {
-            FcPattern* pattern = FcPatternCreate();
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-            FcConfigSubstitute(config_, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            ranked_[bold] = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
-            FcPatternDestroy(pattern);
-        }
-        return true;
-    }
-
-    // The colour font (emoji) that holds `c`, if the machine has one: it goes before any
-    // other, so that emoji keep their colours.
-    std::optional<StandIn> findInColour(char32_t c) const { return find(c, false, true); }
-    // The font the machine ranks first for sans-serif writing of this weight among those
-    // that hold `c`.
-    std::optional<StandIn> findInWriting(char32_t c, bool bold) const { return find(c, bold, false); }
-
-private:
-    std::optional<StandIn> find(char32_t c, bool bold, bool inColour) const
-    {
-        const FcFontSet* set = ranked_[bold ? 1 : 0];
-        for (int i = 0; set && i < set->nfont; ++i) {
-            FcPattern* font = set->fonts[i];
-            FcBool colour = FcFalse;
-            FcPatternGetBool(font, FC_COLOR, 0, &colour);
-            if (inColour != (colour != FcFalse))
-                continue;
-            FcCharSet* characters = nullptr;
-            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch
-                && FcCharSetHasChar(characters, c))
-                return StandIn{font, inColour, i};
-        }
-        return std::nullopt;
-    }
-
-    FcConfig* config_ = nullptr;
-    FcFontSet* ranked_[2] = {nullptr, nullptr};
-    bool tried_ = false;
-};
+// Clusters of several characters looked up so far. Unlike characters they are without
+// number, so the memory of them is forgotten now and then: a cluster forgotten is only
+// looked up again.
+constexpr qsizetype ClustersRemembered = 4096;
 
 struct Fallback {
     MachineFonts machine;
     std::vector<StandIn> standIns;          // colour fonts first, then in the machine's order
     std::unordered_set<char32_t> lookedUp;  // each character is looked up once
+    QSet<QString> clustersLookedUp;         // and each cluster that no font of ours holds whole
 };
 
 Fallback& fallback()
@@ -116,23 +50,12 @@ std::shared_mutex& fontsMutex()
 std::atomic<unsigned> fontsChanged{0};
 thread_local unsigned fontsSeen = 0;
 
-// Characters that are drawn as nothing or never have a glyph anywhere: no reason to look
-// for a font.
-bool wantsAGlyph(char32_t c)
+QString familyOf(const StandIn& standIn)
 {
-    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))  // variation selectors
-        return false;
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_NotAssigned:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return false;
-    default:
-        return true;
-    }
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(standIn.font, FC_FAMILY, 0, &family) != FcResultMatch)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
 // A configuration of our own again, with no rules of the machine (ours keep drawing
@@ -143,12 +66,9 @@ bool installStandIns(const std::vector<StandIn>& standIns)
 {
     QStringList families;
     for (const StandIn& s : standIns) {
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(s.font, FC_FAMILY, 0, &family) == FcResultMatch) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
-            if (!families.contains(name))
-                families << name;
-        }
+        const QString name = familyOf(s);
+        if (!name.isEmpty() && !families.contains(name))
+            families << name;
     }
     QString accept;
     for (const QString& family : families)
@@ -189,26 +109,31 @@ bool installStandIns(const std::vector<StandIn>& standIns)
     return true;
 }
 
-// The characters of `text` that our fonts lack and that were not looked up yet.
-std::vector<char32_t> charactersToLookUp(const Fallback& state, const QString& text, const QFont& font)
+// What `text` needs that was not looked up yet: the characters that our fonts lack, each
+// alone (as Qt's own fallback takes them, in the edit boxes and labels), and the clusters
+// of several characters that no font of ours holds whole, typed or composed.
+struct LookUps {
+    std::vector<char32_t> characters;
+    std::vector<QString> clusters;
+
+    bool empty() const { return characters.empty() && clusters.empty(); }
+};
+
+LookUps toLookUp(const Fallback& state, const QString& text, const QFont& font)
 {
-    QRawFont ours;
-    std::vector<char32_t> wanted;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        // Plain ASCII is in every font of ours (and its controls draw nothing).
-        if (c < 0x80 || !wantsAGlyph(c))
+    const QRawFont ours = QRawFont::fromFont(font);
+    LookUps wanted;
+    for (char32_t c : glyphCharacters(text))
+        if (!ours.supportsCharacter(c) && !state.lookedUp.count(c))
+            wanted.characters.push_back(c);
+    for (const ClusterSpan& span : graphemeClusters(text)) {
+        const QString cluster = text.mid(span.from, span.length);
+        const std::vector<char32_t> characters = glyphCharacters(cluster);
+        if (characters.size() < 2 || holdsAll(ours, characters) || holdsAll(ours, glyphCharacters(composed(cluster)))
+            || state.clustersLookedUp.contains(cluster)
+            || std::find(wanted.clusters.begin(), wanted.clusters.end(), cluster) != wanted.clusters.end())
             continue;
-        if (!ours.isValid())
-            ours = QRawFont::fromFont(font);
-        if (ours.supportsCharacter(c) || state.lookedUp.count(c)
-            || std::find(wanted.begin(), wanted.end(), c) != wanted.end())
-            continue;
-        wanted.push_back(c);
+        wanted.clusters.push_back(cluster);
     }
     return wanted;
 }
@@ -229,6 +154,30 @@ FontsInUse::FontsInUse() : lock_(fontsMutex())
     }
 }
 
+QString FontsInUse::familyDrawing(const std::vector<char32_t>& characters) const
+{
+    for (const StandIn& standIn : fallback().standIns)
+        if (standIn.holds(characters))
+            return familyOf(standIn);
+    return {};
+}
+
+ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours) const
+{
+    const std::vector<char32_t> typed = glyphCharacters(cluster);
+    if (holdsAll(ours, typed))
+        return {cluster, {}};
+    const QString whole = composed(cluster);
+    const std::vector<char32_t> composedCharacters = glyphCharacters(whole);
+    if (holdsAll(ours, composedCharacters))
+        return {whole, {}};
+    if (QString family = familyDrawing(typed); !family.isEmpty())
+        return {cluster, family};
+    if (QString family = familyDrawing(composedCharacters); !family.isEmpty())
+        return {whole, family};
+    return {cluster, {}};
+}
+
 bool coverText(const QString& text, const QFont& font)
 {
     // Most lines: nothing to look up, and no lock taken.
@@ -237,12 +186,12 @@ bool coverText(const QString& text, const QFont& font)
     Fallback& state = fallback();
     {
         const std::shared_lock<std::shared_mutex> reading(fontsMutex());
-        if (charactersToLookUp(state, text, font).empty())
+        if (toLookUp(state, text, font).empty())
             return false;
     }
     const std::unique_lock<std::shared_mutex> changing(fontsMutex());
     // Another thread may have looked them up in between.
-    const std::vector<char32_t> wanted = charactersToLookUp(state, text, font);
+    const LookUps wanted = toLookUp(state, text, font);
     if (wanted.empty())
         return false;
 
@@ -256,20 +205,34 @@ bool coverText(const QString& text, const QFont& font)
             added = true;
         }
     };
-    for (char32_t c : wanted) {
-        state.lookedUp.insert(c);
-        if (!available)
-            continue;
-        // Looked up even where a font brought in earlier holds it: the machine may rank
-        // another first for it (the stand-ins are listed in the machine's order, so that
-        // the font found is the first that holds it).
-        if (const std::optional<StandIn> colour = state.machine.findInColour(c)) {
+    // Looked up even where a font brought in earlier holds it: the machine may rank
+    // another first for it (the stand-ins are listed in the machine's order, so that the
+    // font found is the first that holds it). A colour font goes first, so that emoji
+    // keep their colours; a cluster is looked up as typed, then composed.
+    const auto lookUp = [&](const std::vector<char32_t>& characters) {
+        if (const std::optional<StandIn> colour = state.machine.findInColour(characters)) {
             add(*colour);
-            continue;
+            return true;
         }
+        bool found = false;
         for (bool bold : {false, true})
-            if (const std::optional<StandIn> writing = state.machine.findInWriting(c, bold))
+            if (const std::optional<StandIn> writing = state.machine.findInWriting(characters, bold)) {
                 add(*writing);
+                found = true;
+            }
+        return found;
+    };
+    for (char32_t c : wanted.characters) {
+        state.lookedUp.insert(c);
+        if (available)
+            lookUp({c});
+    }
+    if (state.clustersLookedUp.size() + qsizetype(wanted.clusters.size()) > ClustersRemembered)
+        state.clustersLookedUp.clear();
+    for (const QString& cluster : wanted.clusters) {
+        state.clustersLookedUp.insert(cluster);
+        if (available && !lookUp(glyphCharacters(cluster)))
+            lookUp(glyphCharacters(composed(cluster)));
     }
     if (!added)
         return false;
@@ -278,11 +241,13 @@ bool coverText(const QString& text, const QFont& font)
     });
     if (installStandIns(state.standIns))
         return true;
-    // Nothing joined: these characters are looked up again the next time they are
-    // drawn, and no font counts as ours that is not.
+    // Nothing joined: these are looked up again the next time they are drawn, and no font
+    // counts as ours that is not.
     state.standIns = installed;
-    for (char32_t c : wanted)
+    for (char32_t c : wanted.characters)
         state.lookedUp.erase(c);
+    for (const QString& cluster : wanted.clusters)
+        state.clustersLookedUp.remove(cluster);
     return false;
 }
 

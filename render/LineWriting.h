@@ -1,4 +1,5 @@
 #pragma once
+#include "render/FontFallback.h"
 #include "render/LabelText.h"
 #include "sign/Color.h"
 
@@ -9,10 +10,12 @@
 namespace render {
 
 // The writing of one line of the sign in exactly its colour, pixel for pixel, with no
-// smoothing: the glyphs are drawn smooth into a `size` picture and every pixel they
-// cover enough is ink, the others left clear (a plain unsmoothed font comes out too thin
-// at this size). Colour glyphs (emoji) keep their colours, cut at the same coverage.
-// Premultiplied, every pixel either clear or opaque. Draw it while holding FontsInUse.
-QImage lineWriting(const LabelText& label, const QFont& font, sign::TColor colour, QSize size);
+// smoothing: the line is laid out as LineLayout says (each character whole in one font,
+// on our font's baseline and in its rows), drawn smooth into a `size` picture, and every
+// pixel it covers enough is ink, the others left clear (a plain unsmoothed font comes
+// out too thin at this size). Colour glyphs (emoji) keep their colours, cut at the same
+// coverage. Premultiplied, every pixel either clear or opaque.
+QImage lineWriting(const LabelText& label, const QFont& font, sign::TColor colour, QSize size,
+                   const FontsInUse& fonts);
 
 } // namespace render

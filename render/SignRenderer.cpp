@@ -96,8 +96,9 @@ Bitmap renderPanelPart(const sign::SignState& sign, const Rect& area)
         if (texts[i].isEmpty())
             continue;
         const Rect& r = sign::LineRects[i];
-        part.overlay(lineWriting({texts[i], Qt::AlignHCenter, false}, font, sign.LineColors[i], QSize(r.width, r.height)),
-                     r.left, r.top);
+        const QImage writing =
+            lineWriting({texts[i], Qt::AlignHCenter, false}, font, sign.LineColors[i], QSize(r.width, r.height), fonts);
+        part.overlay(writing, r.left, r.top);
     }
     return std::move(part.pixels);
 }

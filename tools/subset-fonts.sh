@@ -12,6 +12,10 @@
 # kerning and hinting are kept as they are: the window draws exactly as with the whole
 # fonts. After writing, the script checks that this holds glyph by glyph.
 #
+# One exception: five marks of Vesk Sans Bold, the sign's 11-pixel writing, are drawn
+# again for that size (see redraw_marks below), and the letters that carry them take
+# them at their own height.
+#
 # For maintainers; the build uses the committed output. Run it again when Debian's
 # source fonts change, and commit the new files.
 #   usage: tools/subset-fonts.sh [OUT_DIR]        (default: assets/fonts)
@@ -54,17 +58,17 @@ unicodes+=',U+1D48,U+1D49,U+1D4D,U+1D4F,U+1D52,U+1D56,U+1D9C,U+1DA0,U+1DBB,U+207
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# source file, output file, family, PostScript family name
+# source file, output file, family, PostScript family name, marks drawn again (yes/no)
 fonts=(
-  "$liberation/LiberationSans-Regular.ttf|VeskSans-Regular.ttf|Vesk Sans|VeskSans"
-  "$liberation/LiberationSans-Bold.ttf|VeskSans-Bold.ttf|Vesk Sans|VeskSans"
-  "$liberation/LiberationSerif-BoldItalic.ttf|VeskSerif-BoldItalic.ttf|Vesk Serif|VeskSerif"
-  "$dejavu/DejaVuSans-Bold.ttf|VeskHeavy-Bold.ttf|Vesk Heavy|VeskHeavy"
+  "$liberation/LiberationSans-Regular.ttf|VeskSans-Regular.ttf|Vesk Sans|VeskSans|no"
+  "$liberation/LiberationSans-Bold.ttf|VeskSans-Bold.ttf|Vesk Sans|VeskSans|yes"
+  "$liberation/LiberationSerif-BoldItalic.ttf|VeskSerif-BoldItalic.ttf|Vesk Serif|VeskSerif|no"
+  "$dejavu/DejaVuSans-Bold.ttf|VeskHeavy-Bold.ttf|Vesk Heavy|VeskHeavy|no"
 )
 
 mkdir -p "$out"
 for entry in "${fonts[@]}"; do
-  IFS='|' read -r source file family psfamily <<<"$entry"
+  IFS='|' read -r source file family psfamily redraw <<<"$entry"
   # Hinting, every layout feature, the old kern table, all names (the licence and
   # trademark entries among them) and the .notdef outline are kept; the font's own
   # bounds and average width are not recomputed, so its metrics stay those of the
@@ -73,12 +77,76 @@ for entry in "${fonts[@]}"; do
     --unicodes="$unicodes" --layout-features='*' --legacy-kern \
     --name-IDs='*' --name-languages='*' --notdef-outline --drop-tables+=FFTM
 
-  "$python" - "$source" "$tmp/$file" "$out/$file" "$family" "$psfamily" <<'EOF'
+  "$python" - "$source" "$tmp/$file" "$out/$file" "$family" "$psfamily" "$redraw" <<'EOF'
 import sys
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
-source_path, subset_path, out_path, family, psfamily = sys.argv[1:]
-font = TTFont(subset_path, recalcTimestamp=False)
+source_path, subset_path, out_path, family, psfamily, redraw = sys.argv[1:]
+
+
+def redraw_marks(font):
+    """The marks of the sign's writing (11 pixels, bold) that its pixels lose, drawn again.
+
+    The sign keeps a pixel where the smoothed writing covers 96/255 of it, and glyphs
+    land a quarter pixel apart from each other; light hinting snaps only heights. At
+    their original size the two dots of the dieresis run together, the ring has no hole
+    and the circumflex and the tilde fall apart into stray pixels or a flat bar, at one
+    quarter or another. Drawn again as blocks of whole pixel rows, every dot and stroke
+    at least 0.9 pixel wide and every gap between them at least 1.3 (so that some pixel
+    of it is always clear), they keep their shape at each quarter. Returns the names of
+    the glyphs drawn again, each centred where the original was."""
+    cmap, glyf = font.getBestCmap(), font["glyf"]
+    px = font["head"].unitsPerEm / 11
+
+    def mark_of(letter, base):
+        marks = [c.glyphName for c in glyf[cmap[ord(letter)]].components if c.glyphName != cmap[ord(base)]]
+        assert len(marks) == 1, letter
+        return marks[0]
+
+    # (left, right, bottom, top) in pixels from the mark's centre and from the baseline.
+    # The line shows ten pixel rows above the baseline; small letters are six high, so a
+    # small letter's mark takes rows 7 to 9 with a clear row below it, a capital's (eight
+    # high) rows 8 to 10. The ring takes the three rows above 7: over an A its lowest row
+    # is the A's apex.
+    designs = {
+        mark_of("ä", "a"): [(-1.85, -0.75, 7, 8), (0.75, 1.85, 7, 8)],
+        mark_of("â", "a"): [(-0.8, 0.8, 8, 9), (-1.8, -0.7, 7, 8), (0.7, 1.8, 7, 8)],
+        mark_of("Â", "A"): [(-0.8, 0.8, 9, 10), (-1.8, -0.7, 8, 9), (0.7, 1.8, 8, 9)],
+        mark_of("ã", "a"): [(-2.4, -1.4, 7, 8), (0.0, 1.6, 7, 8), (-1.6, 0.1, 8, 9), (1.4, 2.4, 8, 9)],
+        mark_of("å", "a"): [(-1.6, 1.6, 9, 10), (-1.6, -0.7, 8, 9), (0.7, 1.6, 8, 9), (-1.6, 1.6, 7, 8)],
+    }
+    hmtx = font["hmtx"]
+    for name, blocks in designs.items():
+        glyph = glyf[name]
+        centre = (glyph.xMin + glyph.xMax) / 2
+        pen = TTGlyphPen(None)
+        for left, right, bottom, top in blocks:
+            x0, x1 = round(centre + left * px), round(centre + right * px)
+            y0, y1 = round(bottom * px), round(top * px)
+            pen.moveTo((x0, y0))
+            pen.lineTo((x0, y1))
+            pen.lineTo((x1, y1))
+            pen.lineTo((x1, y0))
+            pen.closePath()
+        glyf[name] = pen.glyph()
+        glyf[name].recalcBounds(glyf)
+        hmtx[name] = (hmtx[name][0], glyf[name].xMin)
+    # The letters that carry them, with their bounds (and the left side bearing that
+    # equals the left bound, which places the outline) made anew.
+    for name in glyf.keys():
+        glyph = glyf[name]
+        if glyph.isComposite() and any(c.glyphName in designs for c in glyph.components):
+            for component in glyph.components:
+                if component.glyphName in designs:
+                    component.y = 0
+            assert hmtx[name][1] == glyph.xMin, name
+            glyph.recalcBounds(glyf)
+            hmtx[name] = (hmtx[name][0], glyph.xMin)
+    return set(designs)
+
+# Bounds are not recomputed on saving: the font-wide ones stay the original's.
+font = TTFont(subset_path, recalcTimestamp=False, recalcBBoxes=False)
 names = font["name"]
 style = names.getDebugName(2)  # Regular, Bold, Bold Italic
 full = family if style == "Regular" else f"{family} {style}"
@@ -91,7 +159,8 @@ renamed = {
     16: family,
 }
 description = ("A subset (Latin-1, Latin Extended-A and Windows-1252 characters) of a free font, renamed for the "
-               "Vesk-Mivalys2 window; outlines, metrics and hinting unchanged.")
+               "Vesk-Mivalys2 window; outlines, metrics and hinting unchanged"
+               + (" but for five marks drawn again for 11 pixels." if redraw == "yes" else "."))
 for record in names.names:
     if record.nameID in renamed:
         record.string = renamed[record.nameID]
@@ -100,6 +169,7 @@ for record in names.names:
 present = {r.nameID for r in names.names}
 if 10 not in present:
     names.setName(description, 10, 3, 1, 0x409)
+redrawn = redraw_marks(font) if redraw == "yes" else set()
 
 # No name a user or a font matcher sees may keep the original's: the licences reserve
 # them, and a machine's copy of the original must never match our family.
@@ -126,11 +196,26 @@ def outline(glyf, name):
                           getattr(c, "y", None), getattr(c, "transform", None)))
     return list(coords), list(ends), bytes(flags), program, parts
 
+def components(glyf, name):
+    return [(c.glyphName, c.x) for c in glyf[name].components] if glyf[name].isComposite() else None
+
 for cp, name in scmap.items():
     assert ocmap.get(cp) is not None, f"U+{cp:04X} is not in the original"
     oname = ocmap[cp]
-    assert outline(oglyf, oname) == outline(sglyf, name), f"U+{cp:04X}: outline or hinting differs"
-    assert original["hmtx"][oname] == subset["hmtx"][name], f"U+{cp:04X}: advance differs"
+    uses = {c[0] for c in components(sglyf, name) or []}
+    if name in redrawn:
+        pass
+    elif uses & redrawn:
+        # Its letter and the places of its parts are the original's, its mark at its own height.
+        assert len(components(oglyf, oname)) == len(components(sglyf, name)), f"U+{cp:04X}: parts differ"
+        for (oc, ox), (sc, sx) in zip(components(oglyf, oname), components(sglyf, name)):
+            assert ox == sx and (sc in redrawn or outline(oglyf, oc) == outline(sglyf, sc)), f"U+{cp:04X}: part differs"
+        assert all(c.y == 0 for c in sglyf[name].components if c.glyphName in redrawn), f"U+{cp:04X}: mark moved"
+    else:
+        assert outline(oglyf, oname) == outline(sglyf, name), f"U+{cp:04X}: outline or hinting differs"
+    assert original["hmtx"][oname][0] == subset["hmtx"][name][0], f"U+{cp:04X}: advance differs"
+    assert name in redrawn or uses & redrawn or original["hmtx"][oname] == subset["hmtx"][name], \
+        f"U+{cp:04X}: bearing differs"
 for tag in ("fpgm", "prep", "cvt ", "gasp"):
     assert original[tag].compile(original) == subset[tag].compile(subset), f"{tag} differs"
 for tag, fields in {
@@ -145,6 +230,7 @@ for tag, fields in {
 }.items():
     for field in fields:
         assert getattr(original[tag], field, None) == getattr(subset[tag], field, None), f"{tag}.{field} differs"
-print(f"{out_path}: {full}, {len(scmap)} characters, {len(subset.getGlyphOrder())} glyphs")
+print(f"{out_path}: {full}, {len(scmap)} characters, {len(subset.getGlyphOrder())} glyphs"
+      + (f", {len(redrawn)} marks drawn again" if redrawn else ""))
 EOF
 done

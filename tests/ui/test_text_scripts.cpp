@@ -5,10 +5,12 @@
 
 #include "render/FontFallback.h"
 #include "render/Fonts.h"
+#include "render/LineLayout.h"
 #include "render/LineWriting.h"
 #include "ui/TLabel.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -57,7 +59,7 @@ std::vector<QString> characters(const QString& text)
 sign::Bitmap onTheBoard(const render::LabelText& text, const QFont& font)
 {
     const render::FontsInUse fonts;
-    const QImage writing = render::lineWriting(text, font, sign::clBlack, QSize(125, 13));
+    const QImage writing = render::lineWriting(text, font, sign::clBlack, QSize(125, 13), fonts);
     sign::Bitmap line(125, 13);
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 125; ++x)
@@ -148,7 +150,7 @@ TEST_F(WindowTest, EachCharacterTakesTheFontTheMachineRanksFirstForIt)
     // it takes when it comes first.
     lineShowing(*form, QString::fromUtf8("日本語"));
     const QString cyrillic = QString::fromUtf8("Привет");
-    const sign::Bitmap afterCjk = lineShowing(*form, cyrillic);
+    lineShowing(*form, cyrillic);
 
     // The machine's own first choice for it, named outright.
     FcConfig* machine = FcInitLoadConfigAndFonts();
@@ -173,10 +175,16 @@ TEST_F(WindowTest, EachCharacterTakesTheFontTheMachineRanksFirstForIt)
     ASSERT_FALSE(first.isEmpty());
     SCOPED_TRACE(first.toStdString());
 
-    // The line's writing in that family, as the sign draws its lines.
-    QFont named = render::writingFont(true);
-    named.setFamilies({first});
-    EXPECT_EQ(afterCjk.pixels, onTheBoard({cyrillic, Qt::AlignHCenter}, named).pixels);
+    // Each letter of the sign's line is drawn by that family (that the pixels are that
+    // font's is the renderer's own test).
+    const render::FontsInUse fonts;
+    QImage picture(125, 13, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    painter.setFont(render::writingFont(true));
+    const render::LineLayout line({cyrillic, Qt::AlignHCenter}, painter.font(), picture.size(), fonts);
+    ASSERT_EQ(line.clusters().size(), std::size_t(cyrillic.size()));
+    for (const render::PlacedCluster& letter : line.clusters())
+        EXPECT_EQ(letter.font.family(), first);
 }
 
 TEST_F(WindowTest, TheMachinesGlyphsTakeTheWritingColourExactly)

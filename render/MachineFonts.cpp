@@ -1,0 +1,61 @@
+#include "render/MachineFonts.h"
+
+#include <algorithm>
+
+namespace render {
+
+bool StandIn::holds(const std::vector<char32_t>& characters) const
+{
+    FcCharSet* set = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch)
+        return false;
+    return std::all_of(characters.begin(), characters.end(), [set](char32_t c) { return FcCharSetHasChar(set, c); });
+}
+
+MachineFonts::~MachineFonts()
+{
+    for (FcFontSet* set : ranked_)
+        if (set)
+            FcFontSetDestroy(set);
+    if (config_)
+        FcConfigDestroy(config_);
+}
+
+bool MachineFonts::available()
+{
+    if (tried_)
+        return config_ != nullptr;
+    tried_ = true;
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_)
+        return false;
+    for (int bold = 0; bold < 2; ++bold) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        ranked_[bold] = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+    }
+    return true;
+}
+
+std::optional<StandIn> MachineFonts::find(const std::vector<char32_t>& characters, bool bold, bool inColour) const
+{
+    const FcFontSet* set = ranked_[bold ? 1 : 0];
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        FcBool colour = FcFalse;
+        FcPatternGetBool(font, FC_COLOR, 0, &colour);
+        if (inColour != (colour != FcFalse))
+            continue;
+        const StandIn candidate{font, inColour, i};
+        if (candidate.holds(characters))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace render
