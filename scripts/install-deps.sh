@@ -9,6 +9,9 @@ packages=(
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libimagequant-dev  # benchmark only: bench_gif_quality compares the GIF colours with it
+  libmicrohttpd-dev  # the sign server's HTTP
+  # The sign server's benchmark: wrk's load, the Pillow server it is set beside, curl.
+  wrk python3-pil curl
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox
   dpkg-dev lintian appstream desktop-file-utils man-db xdg-user-dirs python3-html5lib

@@ -1,0 +1,106 @@
+#include "server/Answers.h"
+
+namespace server {
+
+namespace {
+
+constexpr int MethodNotAllowed = 405;
+constexpr int HeaderFieldsTooLarge = 431;
+constexpr int ServiceUnavailable = 503;
+
+MHD_Response* withHeaders(MHD_Response* response, std::initializer_list<std::pair<const char*, const char*>> headers)
+{
+    if (!response)
+        return nullptr;
+    for (const auto& [name, value] : headers) {
+        if (MHD_add_response_header(response, name, value) != MHD_YES) {
+            MHD_destroy_response(response);
+            return nullptr;
+        }
+    }
+    return response;
+}
+
+MHD_Response* fixedBytes(const void* data, std::size_t size)
+{
+    return MHD_create_response_from_buffer(size, const_cast<void*>(data), MHD_RESPMEM_PERSISTENT);
+}
+
+} // namespace
+
+const char* contentTypeOf(sign::ExportFormat format)
+{
+    switch (format) {
+    case sign::ExportFormat::Gif: return "image/gif";
+    case sign::ExportFormat::Png: return "image/png";
+    case sign::ExportFormat::Jpg: return "image/jpeg";
+    case sign::ExportFormat::Bmp: return "image/bmp";
+    }
+    return "application/octet-stream";
+}
+
+MHD_Response* signAnswer(const SignFile& file)
+{
+    const std::string disposition = std::string("inline; filename=\"") + sign::exportFileName(file.format) + "\"";
+    return withHeaders(fixedBytes(file.bytes.data(), file.bytes.size()),
+                       {{MHD_HTTP_HEADER_CONTENT_TYPE, contentTypeOf(file.format)},
+                        {MHD_HTTP_HEADER_ETAG, file.tag.c_str()},
+                        {MHD_HTTP_HEADER_CACHE_CONTROL, SignCacheControl},
+                        {"X-Content-Type-Options", "nosniff"},
+                        {"Content-Disposition", disposition.c_str()}});
+}
+
+MHD_Response* pageAnswer(const Page& page)
+{
+    return withHeaders(fixedBytes(page.bytes.data(), page.bytes.size()),
+                       {{MHD_HTTP_HEADER_CONTENT_TYPE, page.contentType.c_str()},
+                        {MHD_HTTP_HEADER_ETAG, page.tag.c_str()},
+                        {MHD_HTTP_HEADER_CACHE_CONTROL, PageCacheControl},
+                        {"Content-Security-Policy", PageSecurityPolicy},
+                        {"X-Content-Type-Options", "nosniff"}});
+}
+
+MHD_Response* notModifiedAnswer(const std::string& tag, const char* cacheControl)
+{
+    return withHeaders(fixedBytes("", 0),
+                       {{MHD_HTTP_HEADER_ETAG, tag.c_str()}, {MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl}});
+}
+
+MHD_Response* healthAnswer()
+{
+    static const char ok[] = "ok\n";
+    return withHeaders(fixedBytes(ok, sizeof ok - 1), {{MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8"},
+                                                       {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"}});
+}
+
+MHD_Response* refusalAnswer(const Refusal& refusal)
+{
+    const std::string text = refusal.text + "\n";
+    MHD_Response* response = withHeaders(
+        MHD_create_response_from_buffer(text.size(), const_cast<char*>(text.data()), MHD_RESPMEM_MUST_COPY),
+        {{MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8"},
+         {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"},
+         {"X-Content-Type-Options", "nosniff"}});
+    if (response && refusal.status == MethodNotAllowed)
+        response = withHeaders(response, {{MHD_HTTP_HEADER_ALLOW, "GET, HEAD"}});
+    if (response && refusal.status == ServiceUnavailable)
+        response = withHeaders(response, {{MHD_HTTP_HEADER_RETRY_AFTER, RetryAfterSeconds}});
+    return response;
+}
+
+Refusal methodRefusal()
+{
+    return {MethodNotAllowed, "méthode refusée : ce serveur ne répond qu'à GET et HEAD"};
+}
+
+Refusal headersTooLargeRefusal(std::size_t maxBytes)
+{
+    return {HeaderFieldsTooLarge, "en-têtes trop longs : " + std::to_string(maxBytes) + " octets au plus"};
+}
+
+Refusal busyRefusal()
+{
+    return {ServiceUnavailable, "trop de pancartes en attente : réessayez dans un instant"};
+}
+
+} // namespace server

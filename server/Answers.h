@@ -1,0 +1,47 @@
+#pragma once
+// The HTTP answers, with their headers: a sign's file, a page, 304, and the refusals
+// with their short French texts.
+#include "server/Pages.h"
+#include "server/SignFile.h"
+#include "server/SignUrl.h"
+
+#include <microhttpd.h>
+
+#include <string>
+
+namespace server {
+
+// Signs never change under their address: a year, and no revalidation.
+inline constexpr const char* SignCacheControl = "public, max-age=31536000, immutable";
+// Pages change with the program: always revalidated (their tag answers 304).
+inline constexpr const char* PageCacheControl = "no-cache";
+// The page and what it loads come from this server alone.
+inline constexpr const char* PageSecurityPolicy = "default-src 'self'";
+// What a client waits before asking again when the render queue is full.
+inline constexpr const char* RetryAfterSeconds = "1";
+
+// Each returns a new response (MHD_destroy_response after queuing it), or nullptr when
+// there is no memory for it.
+
+// The sign's bytes, which must outlive the response (the caller keeps `file` until the
+// request has ended).
+MHD_Response* signAnswer(const SignFile& file);
+// A page of the server (its bytes live as long as the Pages).
+MHD_Response* pageAnswer(const Page& page);
+// 304 for a tag that the client holds.
+MHD_Response* notModifiedAnswer(const std::string& tag, const char* cacheControl);
+// "ok", for load balancers.
+MHD_Response* healthAnswer();
+// The refusal's text as text/plain; 405 says which methods are allowed, 503 when to
+// come back.
+MHD_Response* refusalAnswer(const Refusal& refusal);
+
+// The refusals the HTTP layer makes itself.
+Refusal methodRefusal();
+Refusal headersTooLargeRefusal(std::size_t maxBytes);
+Refusal busyRefusal();
+
+// "image/png", ... and "Image01.png", ...
+const char* contentTypeOf(sign::ExportFormat format);
+
+} // namespace server

@@ -1,0 +1,87 @@
+#pragma once
+// The HTTP side of the server, on libmicrohttpd: its threads read the requests and
+// write the answers, one handler per route; a sign that is not in the cache is drawn on
+// the render pool while its connection is suspended, so that no I/O thread ever waits
+// on a drawing.
+#include "server/HeaderDeadline.h"
+#include "server/Pages.h"
+#include "server/ServerOptions.h"
+#include "server/SignFiles.h"
+
+#include <microhttpd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace server {
+
+// The largest request line and header fields together that are read; more is 431.
+// (Beyond the library's own memory for a connection, it answers 431 or 414 itself.)
+inline constexpr std::size_t MaxHeaderBytes = 8192;
+// The most connections held at once; more are closed as they come.
+inline constexpr unsigned MaxConnections = 1024;
+// How long a stop waits for the answers under way.
+inline constexpr std::chrono::seconds DrainLimit{5};
+
+struct HttpSettings {
+    ListenAddress listen;
+    unsigned ioThreads = 1;
+    unsigned connectionLimit = MaxConnections;
+    unsigned timeoutSeconds = 10;
+    bool quiet = false;
+};
+
+class HttpServer {
+public:
+    HttpServer(SignFiles& signs, const Pages& pages, HttpSettings settings);
+    // stop().
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Listens and serves. std::runtime_error with a French reason when it cannot.
+    void start();
+    // The port listened on (the one the system chose for port 0).
+    int port() const;
+    // Takes no new connection, answers what is under way (with "Connection: close"),
+    // and waits for those answers to end, `limit` at most. true when they all ended.
+    bool drain(std::chrono::milliseconds limit);
+    // Finishes the signs being drawn, then closes every connection.
+    void stop();
+
+private:
+    struct Exchange;
+
+    static void* onTarget(void* self, const char* target, MHD_Connection* connection);
+    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
+                                const char* version, const char* uploadData, std::size_t* uploadSize,
+                                void** context);
+    static void onEnded(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code);
+    static void onConnection(void* self, MHD_Connection* connection, void** socketContext,
+                             MHD_ConnectionNotificationCode code);
+
+    MHD_Result route(MHD_Connection* connection, Exchange& exchange);
+    MHD_Result answerHealth(MHD_Connection* connection, Exchange& exchange);
+    MHD_Result answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page);
+    MHD_Result answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request);
+    MHD_Result answerOutcome(MHD_Connection* connection, Exchange& exchange, const SignOutcome& outcome);
+    MHD_Result refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal);
+    MHD_Result send(MHD_Connection* connection, Exchange& exchange, int status, MHD_Response* response,
+                    std::size_t bodyBytes);
+
+    SignFiles& signs_;
+    const Pages& pages_;
+    const HttpSettings settings_;
+    HeaderDeadline deadline_;
+    MHD_Daemon* daemon_ = nullptr;
+    std::atomic<bool> draining_{false};
+    // Requests whose headers are in and whose answer has not ended.
+    std::mutex flightMutex_;
+    std::condition_variable flightEnded_;
+    int inFlight_ = 0;
+};
+
+} // namespace server

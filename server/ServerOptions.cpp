@@ -1,0 +1,197 @@
+#include "server/ServerOptions.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <cstring>
+#include <map>
+#include <optional>
+
+#ifndef VESK_VERSION
+#define VESK_VERSION "?"
+#endif
+
+namespace server {
+
+namespace {
+
+const char* const ValueOptions[] = {"--listen", "--faces", "--threads", "--cache-mb", "--timeout"};
+
+bool takesValue(const std::string& option)
+{
+    for (const char* name : ValueOptions)
+        if (option == name)
+            return true;
+    return false;
+}
+
+std::optional<unsigned long> wholeNumber(const std::string& text, unsigned long max)
+{
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    unsigned long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + unsigned(c - '0');
+    }
+    if (value > max)
+        return std::nullopt;
+    return value;
+}
+
+unsigned long numberOption(const std::string& option, const std::string& text, unsigned long min, unsigned long max)
+{
+    const std::optional<unsigned long> value = wholeNumber(text, max);
+    if (!value || *value < min)
+        throw UsageError(option + " attend un nombre entier de " + std::to_string(min) + " à " + std::to_string(max)
+                         + ", pas « " + text + " »");
+    return *value;
+}
+
+} // namespace
+
+ListenAddress parseListenAddress(const std::string& text)
+{
+    const UsageError wrong("--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « " + text
+                           + " »");
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos)
+        throw wrong;
+    std::string host = text.substr(0, colon);
+    const std::optional<unsigned long> port = wholeNumber(text.substr(colon + 1), 65535);
+    if (!port)
+        throw wrong;
+    ListenAddress out;
+    out.shown = text;
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&out.socket);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(std::uint16_t(*port));
+        if (::inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) != 1)
+            throw wrong;
+        out.ipv6 = true;
+        return out;
+    }
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&out.socket);
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(std::uint16_t(*port));
+    if (::inet_pton(AF_INET, host.c_str(), &v4->sin_addr) != 1)
+        throw wrong;
+    return out;
+}
+
+ServerOptions parseServerOptions(const std::vector<std::string>& args)
+{
+    ServerOptions out;
+    bool help = false, version = false;
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        }
+        if (option == "--help" || option == "-h") {
+            help = true;
+            continue;
+        }
+        if (option == "--version") {
+            version = true;
+            continue;
+        }
+        if (option == "--quiet" && !value) {
+            out.quiet = true;
+            continue;
+        }
+        if (!takesValue(option)) {
+            if (option.size() > 1 && option[0] == '-')
+                throw UsageError("option inconnue « " + option + " »");
+            throw UsageError("argument en trop « " + option + " »");
+        }
+        if (!value) {
+            if (i + 1 >= args.size())
+                throw UsageError("l'option " + option + " attend une valeur");
+            value = args[++i];
+        }
+        values[option] = *value;
+    }
+    if (help) {
+        out.mode = ServerOptions::Mode::Help;
+        return out;
+    }
+    if (version) {
+        out.mode = ServerOptions::Mode::Version;
+        return out;
+    }
+    for (const auto& [option, value] : values) {
+        if (option == "--listen")
+            out.listen = parseListenAddress(value);
+        else if (option == "--faces" && value.empty())
+            throw UsageError("--faces attend un dossier");
+        else if (option == "--faces")
+            out.facesDir = value;
+        else if (option == "--threads")
+            out.threads = int(numberOption(option, value, 1, MaxThreads));
+        else if (option == "--cache-mb")
+            out.cacheMb = numberOption(option, value, 0, MaxCacheMb);
+        else if (option == "--timeout")
+            out.timeoutSeconds = unsigned(numberOption(option, value, 1, MaxTimeoutSeconds));
+    }
+    return out;
+}
+
+std::string serverHelpText()
+{
+    return R"(Utilisation :
+  vesk-mivalys2-server [--listen ADRESSE:PORT] [--faces DOSSIER] [--threads N]
+                       [--cache-mb N] [--timeout SECONDES] [--quiet]
+
+Sert les pancartes de Vesk-Mivalys2 par HTTP : chaque adresse donne l'image que la
+fenêtre enregistrerait pour le même visage, les mêmes lignes et les mêmes couleurs,
+octet pour octet.
+
+  GET /signe/NN/ligne1/ligne2/ligne3.png?writing=RRGGBB&board=RRGGBB&background=RRGGBB
+      NN : le visage, 01 à 16 (2 lignes) ou 20 à 27 (3 lignes) ; les lignes absentes
+      restent vides ; extension .gif, .png, .jpg ou .bmp ; couleurs en option.
+      Dans une ligne : _ espace, __ souligné, ~q ?, ~s /, ~h #, ~p %, ~~ ~.
+  GET /healthz   répond « ok »
+  GET /          une page d'exemples
+
+  --listen ADRESSE:PORT  où écouter (127.0.0.1:8080 par défaut ; [::1]:8080 pour
+                         IPv6 ; 0.0.0.0:8080 pour toutes les interfaces ; port 0 :
+                         un port libre, annoncé au démarrage)
+  --faces DOSSIER        le dossier des visages 01.bmp à 27.bmp (par défaut Faces/
+                         du dossier courant s'il existe, sinon les visages installés)
+  --threads N            les fils qui dessinent les pancartes (par défaut, un par
+                         cœur de la machine)
+  --cache-mb N           la mémoire des pancartes gardées pour être servies à
+                         nouveau, en Mio (64 par défaut ; 0 : aucune)
+  --timeout SECONDES     le temps qu'une connexion peut rester muette, ou mettre à
+                         envoyer les en-têtes d'une requête (10 par défaut)
+  --quiet                pas de ligne par requête sur la sortie d'erreur
+  -h, --help             cette aide
+  --version              la version
+
+Les visages sont lus une fois, au démarrage, et gardés en mémoire ; ensuite le
+serveur ne lit ni n'écrit plus aucun fichier. Un visage illisible est signalé au
+démarrage et ses pancartes répondent 500 ; les autres visages servent. Si aucun
+visage ne peut être lu, le serveur ne démarre pas.
+
+Chaque requête écrit une ligne sur la sortie d'erreur : méthode, adresse, statut,
+octets envoyés, millisecondes. SIGTERM ou SIGINT : le serveur n'accepte plus de
+connexion, finit les réponses en cours (5 secondes au plus) et sort avec le code 0.
+
+Codes de sortie : 0 arrêt demandé ; 1 erreur d'utilisation ou démarrage impossible.
+
+Exemple :
+  vesk-mivalys2-server --listen 127.0.0.1:8080 --faces /usr/share/vesk-mivalys2/Faces
+  curl -o salut.png http://127.0.0.1:8080/signe/22/Salut/les_amis.png
+)";
+}
+
+std::string serverVersionText() { return "vesk-mivalys2-server (Vesk-Mivalys2) " VESK_VERSION "\n"; }
+
+} // namespace server

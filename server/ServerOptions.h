@@ -1,0 +1,55 @@
+#pragma once
+// The server's command line. Read before Qt starts, so that a usage error, --help and
+// --version answer at once.
+#include <sys/socket.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// A usage error, in French.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the server listens: a numeric IPv4 or IPv6 address and a port (0: any free one).
+struct ListenAddress {
+    sockaddr_storage socket{};
+    bool ipv6 = false;
+    std::string shown; // "127.0.0.1:8080", "[::1]:8080"
+};
+
+// "127.0.0.1:8080", "0.0.0.0:80", "[::1]:8080", "[::]:8080". UsageError otherwise.
+ListenAddress parseListenAddress(const std::string& text);
+
+struct ServerOptions {
+    enum class Mode { Help, Version, Serve };
+    Mode mode = Mode::Serve;
+    ListenAddress listen = parseListenAddress("127.0.0.1:8080");
+    // Empty: Faces/ of the working folder where it exists, else the installed faces.
+    std::string facesDir;
+    // 0: one render thread per core.
+    int threads = 0;
+    std::size_t cacheMb = 64;
+    // Seconds a connection may stay idle, or take to send a request's headers.
+    unsigned timeoutSeconds = 10;
+    bool quiet = false;
+};
+
+// The bounds of the numeric options.
+inline constexpr int MaxThreads = 256;
+inline constexpr std::size_t MaxCacheMb = 65536;
+inline constexpr unsigned MaxTimeoutSeconds = 3600;
+
+// The arguments after the program's name. UsageError with the reason.
+ServerOptions parseServerOptions(const std::vector<std::string>& args);
+
+// The texts of --help and --version (UTF-8, ending with a line break).
+std::string serverHelpText();
+std::string serverVersionText();
+
+} // namespace server

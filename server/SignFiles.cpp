@@ -1,0 +1,113 @@
+#include "server/SignFiles.h"
+
+#include "render/SignRenderer.h"
+#include "server/EntityTag.h"
+#include "sign/FaceTable.h"
+#include "sign/SignState.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+namespace server {
+
+namespace {
+
+constexpr int InternalError = 500;
+
+std::string faceNumber(int face)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", face);
+    return text;
+}
+
+} // namespace
+
+SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
+                     std::size_t maxQueued)
+    : faces_(std::move(faces)), version_(std::move(version)), cache_(cacheBytes), pool_(threads, maxQueued)
+{
+}
+
+SignFiles::Known SignFiles::know(const SignRequest& request) const
+{
+    Known known;
+    if (!faces_.picture(request.face)) {
+        known.refusal = Refusal{InternalError, "le visage " + faceNumber(request.face)
+                                                   + " n'a pas pu être lu au démarrage du serveur"};
+        return known;
+    }
+    known.key = canonicalTarget(request);
+    known.tag = signTag(known.key, version_, faces_.digest(request.face));
+    return known;
+}
+
+std::shared_ptr<const SignFile> SignFiles::cached(const std::string& key) { return cache_.find(key); }
+
+SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) const
+{
+    if (known.refusal)
+        return *known.refusal;
+    try {
+        sign::SignChoice choice;
+        choice.layout = sign::findFace(request.face)->layout;
+        choice.face = *faces_.picture(request.face);
+        choice.lines = request.lines;
+        choice.writing = request.writing;
+        choice.board = request.board;
+        choice.background = request.background;
+        const sign::Bitmap picture = render::renderSign(sign::signFor(std::move(choice)));
+        auto file = std::make_shared<SignFile>();
+        file->bytes = sign::encode(request.format, picture);
+        file->bytes.shrink_to_fit();
+        file->format = request.format;
+        file->tag = known.tag;
+        return std::shared_ptr<const SignFile>(std::move(file));
+    } catch (const std::bad_alloc&) {
+        return Refusal{InternalError, "la pancarte n'a pas pu être faite : mémoire insuffisante"};
+    } catch (const std::exception& failure) {
+        return Refusal{InternalError, std::string("la pancarte n'a pas pu être faite : ") + failure.what()};
+    }
+}
+
+bool SignFiles::make(const SignRequest& request, const Known& known, Done done)
+{
+    if (known.refusal) {
+        done(*known.refusal);
+        return true;
+    }
+    std::unique_lock lock(mutex_);
+    if (const auto waiting = drawing_.find(known.key); waiting != drawing_.end()) {
+        waiting->second.push_back(std::move(done));
+        return true;
+    }
+    // Drawn and kept since the caller looked.
+    if (std::shared_ptr<const SignFile> file = cache_.find(known.key)) {
+        lock.unlock();
+        done(SignOutcome(std::move(file)));
+        return true;
+    }
+    drawing_[known.key].push_back(std::move(done));
+    const bool queued = pool_.tryPost([this, request, known] {
+        const SignOutcome outcome = draw(request, known);
+        if (const auto* file = std::get_if<std::shared_ptr<const SignFile>>(&outcome))
+            cache_.put(known.key, *file);
+        std::vector<Done> waiting;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = drawing_.find(known.key);
+            waiting = std::move(found->second);
+            drawing_.erase(found);
+        }
+        for (const Done& each : waiting)
+            each(outcome);
+    });
+    if (!queued)
+        drawing_.erase(known.key);
+    return queued;
+}
+
+void SignFiles::finish() { pool_.finish(); }
+
+} // namespace server

@@ -1,0 +1,62 @@
+#pragma once
+// Where the server's sign files come from: the cache of answers, else a drawing on the
+// render pool with the faces held since the start. Asked for the same sign several times
+// while it is being drawn, it draws it once and answers every asker.
+#include "server/AnswerCache.h"
+#include "server/HeldFaces.h"
+#include "server/RenderPool.h"
+#include "server/SignFile.h"
+#include "server/SignUrl.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace server {
+
+class SignFiles {
+public:
+    // `version`: the program's, part of every sign's entity tag.
+    SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes, std::size_t maxQueued);
+
+    // What is known of a sign before it is drawn: its key in the cache (the canonical
+    // address), its entity tag, or the refusal of a face that could not be read.
+    struct Known {
+        std::string key;
+        std::string tag;
+        std::optional<Refusal> refusal;
+    };
+    Known know(const SignRequest& request) const;
+
+    // The sign's file when the cache holds it.
+    std::shared_ptr<const SignFile> cached(const std::string& key);
+
+    using Done = std::function<void(const SignOutcome&)>;
+    // Has the sign made: `done` is called once with its file (or the failure's refusal),
+    // on a render thread or, when the cache holds it by now, before make returns. false
+    // when the render queue is full: `done` is then never called.
+    bool make(const SignRequest& request, const Known& known, Done done);
+
+    // Finishes the signs being drawn and queued, then takes no more.
+    void finish();
+
+    const AnswerCache& cache() const { return cache_; }
+
+private:
+    // Draws and encodes a sign on the calling thread (a render thread).
+    SignOutcome draw(const SignRequest& request, const Known& known) const;
+
+    const HeldFaces faces_;
+    const std::string version_;
+    AnswerCache cache_;
+    std::mutex mutex_;
+    // The signs being drawn, with everyone waiting for each.
+    std::unordered_map<std::string, std::vector<Done>> drawing_;
+    // Last: its threads use everything above, and stop first.
+    RenderPool pool_;
+};
+
+} // namespace server

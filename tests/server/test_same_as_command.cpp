@@ -1,0 +1,59 @@
+// The server's bytes are the sign command's (and so the window's saves), sign for sign:
+// every format, colours, accents, other scripts, emoji, empty lines, the & that
+// underlines.
+#include "Programs.h"
+#include "RawHttp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SameSign {
+    std::string target;
+    std::vector<std::string> command;
+};
+
+TEST(SameAsCommand, EverySignHasTheCommandsBytes)
+{
+    ServerProcess server({"--faces", sampleFaces(), "--quiet"});
+    ASSERT_NE(server.port(), 0) << server.errors();
+    const SameSign table[] = {
+        {"/signe/22/Salut/les_amis.png", {"--face", "22", "--line", "Salut", "--line", "les amis", "--format", "png"}},
+        {"/signe/05/Bravo_!.gif?board=FFFF00",
+         {"--face", "05", "--line", "Bravo !", "--board", "#FFFF00", "--format", "gif"}},
+        {"/signe/1/Un.jpg", {"--face", "01", "--line", "Un", "--format", "jpg"}},
+        {"/signe/16/Seize/et_fin.bmp", {"--face", "16", "--line", "Seize", "--line", "et fin", "--format", "bmp"}},
+        {"/signe/27/On_y_va_~q/%C3%A0_20_h/c%C3%B4t%C3%A9_gare.png?writing=cc0000&background=%233366CC",
+         {"--face", "27", "--line", "On y va ?", "--line", "à 20 h", "--line", "côté gare", "--writing", "#CC0000",
+          "--background", "#3366CC", "--format", "png"}},
+        {"/signe/20//Milieu/.gif", {"--face", "20", "--line", "", "--line", "Milieu", "--format", "gif"}},
+        {"/signe/21/.png", {"--face", "21", "--format", "png"}},
+        {"/signe/23/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82/%E4%BD%A0%E5%A5%BD/%F0%9F%98%80%F0%9F%8E%89.png",
+         {"--face", "23", "--line", "Привет", "--line", "你好", "--line", "😀🎉", "--format", "png"}},
+        {"/signe/24/&Fichier/R&&D/a&.bmp",
+         {"--face", "24", "--line", "&Fichier", "--line", "R&&D", "--line", "a&", "--format", "bmp"}},
+        {"/signe/25/100~p/~h1_~s_2~q/~~__~~.jpg?board=000000&writing=FFFFFF",
+         {"--face", "25", "--line", "100%", "--line", "#1 / 2?", "--line", "~_~", "--board", "#000000", "--writing",
+          "#FFFFFF", "--format", "jpg"}},
+        {"/signe/26/Tab%09ulation.gif?background=00ff00",
+         {"--face", "26", "--line", "Tab\tulation", "--background", "#00FF00", "--format", "gif"}},
+    };
+    for (const SameSign& row : table) {
+        std::vector<std::string> arguments = row.command;
+        arguments.insert(arguments.end(), {"--faces", sampleFaces(), "-o", "-"});
+        const CommandOutput made = runSignCommand(arguments);
+        ASSERT_EQ(made.exitCode, 0) << row.target;
+        ASSERT_FALSE(made.out.empty());
+        const std::optional<HttpReply> served = fetch(server.port(), row.target);
+        ASSERT_TRUE(served) << row.target;
+        EXPECT_EQ(served->status, 200) << row.target << ": " << served->body;
+        EXPECT_TRUE(served->body == made.out) << row.target << ": " << served->body.size() << " bytes served, "
+                                              << made.out.size() << " made";
+        // From the cache, the same bytes again.
+        const std::optional<HttpReply> again = fetch(server.port(), row.target);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->body == made.out) << row.target;
+    }
+}
+
+} // namespace
