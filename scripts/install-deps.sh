@@ -20,7 +20,14 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   dbus-daemon at-spi2-core python3-pyatspi
   weston qt6-wayland wl-clipboard
+  # The sign maker page's tests: Debian's browser, driven by playwright-core from npm.
+  chromium
 )
+# npm brings the page tests' tools (tests/page/package-lock.json). Node.js 20 or later
+# comes with the machine where it can; Debian's own is the fallback.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,6 +21,10 @@ struct PageSource {
 };
 const PageSource PageTable[] = {
     {"/", ":/pages/index.html", "text/html; charset=utf-8"},
+    {"/pancarte.css", ":/pages/pancarte.css", "text/css; charset=utf-8"},
+    {"/pancarte.js", ":/pages/pancarte.js", "text/javascript; charset=utf-8"},
+    {"/planche.jpg", ":/pages/planche.jpg", "image/jpeg"},
+    {"/icone.png", ":/pages/icone.png", "image/png"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The server's own files, compiled into the program: the page at / and, beside it, the
-// files it would load. Each is read from the resources once, at start.
+// The server's own files, compiled into the program: the sign maker page at / and the
+// files it loads (server/page/, the window's face sheet). Each is read from the
+// resources once, at start.
 #include <string>
 #include <string_view>
 #include <vector>

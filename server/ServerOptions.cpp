@@ -158,7 +158,7 @@ octet pour octet.
       restent vides ; extension .gif, .png, .jpg ou .bmp ; couleurs en option.
       Dans une ligne : _ espace, __ souligné, ~q ?, ~s /, ~h #, ~p %, ~~ ~.
   GET /healthz   répond « ok »
-  GET /          une page d'exemples
+  GET /          la page qui fait les pancartes dans un navigateur
 
   --listen ADRESSE:PORT  où écouter (127.0.0.1:8080 par défaut ; [::1]:8080 pour
                          IPv6 ; 0.0.0.0:8080 pour toutes les interfaces ; port 0 :

@@ -1,0 +1,411 @@
+// The sign maker page in Debian's Chromium, against the real sign server: what a person
+// does with the mouse and the keyboard, what the preview shows, and the bytes it gets.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  axeSource, commandBytes, launchBrowser, recordErrors, recordSigns, settledPreview, startServer,
+} from './harness.mjs';
+
+let server;
+let browser;
+let tab;
+
+// A browser tab of its own, with its console errors and the signs it loaded. A tab
+// costs a second or two to start on a busy machine, so most tests share one and load
+// the page afresh in it.
+async function openTab(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1100, height: 900 }, acceptDownloads: true, ...options });
+  const page = await context.newPage();
+  return { context, page, errors: recordErrors(page), signs: recordSigns(page) };
+}
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+  tab = await openTab();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// The page loaded anew in the shared tab at the fragment given.
+async function openPage(fragment = '') {
+  tab.errors.length = 0;
+  tab.signs.clear();
+  await tab.page.goto('about:blank');
+  const answer = await tab.page.goto(server.origin + '/' + fragment);
+  return { ...tab, answer };
+}
+
+const box = (page, n) => page.getByRole('textbox', { name: `Ligne ${n}` });
+const face = (page, nn) => page.getByRole('button', { name: `Visage ${nn}`, exact: true });
+const linkPath = (page) => page.evaluate(() => {
+  const url = new URL(document.querySelector('#lien').href);
+  return url.pathname + url.search;
+});
+
+describe('opening the page', () => {
+  test('shows the window\'s reset sign, within 150 KB and its own Content-Security-Policy', async () => {
+    const { page, errors, answer } = await openPage();
+    // The weight is that of a first visit: nothing in the cache.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Network.clearBrowserCache');
+    await cdp.detach();
+    await page.reload();
+    const policy = answer.headers()['content-security-policy'] ?? '';
+    assert.match(policy, /default-src 'self'/, `Content-Security-Policy: ${policy}`);
+    assert.equal(await page.locator('html').getAttribute('lang'), 'fr');
+
+    assert.equal(await settledPreview(page), '/signe/20/---/---/---.gif');
+    assert.equal(await face(page, '20').getAttribute('aria-pressed'), 'true');
+    for (const n of [1, 2, 3]) {
+      assert.equal(await box(page, n).isVisible(), true);
+      assert.equal(await box(page, n).inputValue(), '---');
+    }
+
+    // Every byte that came over the wire for the first load, document included.
+    await page.waitForLoadState('networkidle');
+    const weight = await page.evaluate(() => [
+      ...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource'),
+    ].reduce((sum, entry) => sum + entry.transferSize, 0));
+    console.log(`first load: ${(weight / 1024).toFixed(1)} KB`);
+    assert.ok(weight > 0 && weight <= 150 * 1024, `first load ${weight} bytes`);
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('faces', () => {
+  test('a face picked by its name sets the layout: two lines for 01-16, three for 20-27', async () => {
+    const { page, errors } = await openPage();
+    await box(page, 3).fill('troisième');
+    await face(page, '05').click();
+    assert.equal(await face(page, '05').getAttribute('aria-pressed'), 'true');
+    assert.equal(await face(page, '20').getAttribute('aria-pressed'), 'false');
+    assert.equal(await box(page, 3).isVisible(), false);
+    assert.equal(await settledPreview(page), '/signe/05/---/---.gif');
+
+    // As in the window, the hidden third line keeps its text for a three-line face.
+    await face(page, '27').click();
+    assert.equal(await box(page, 3).inputValue(), 'troisième');
+    assert.equal(await settledPreview(page), '/signe/27/---/---/troisi%C3%A8me.gif');
+    assert.deepEqual(errors, []);
+  });
+
+  test('from the keyboard: Tab into the sheet, the arrows move, Enter or Space picks', async () => {
+    const { page } = await openPage();
+    await box(page, 3).focus();
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 20');
+
+    // Row 3, column 1 -> right twice -> up: row 2, column 3.
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 11');
+    assert.equal(await face(page, '20').getAttribute('aria-pressed'), 'true', 'moving the frame picks nothing');
+    await page.keyboard.press('Enter');
+    assert.equal(await face(page, '11').getAttribute('aria-pressed'), 'true');
+    assert.equal(await settledPreview(page), '/signe/11/---/---.gif');
+
+    // The edges hold; End and Home go to the row's ends; Space picks too.
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('End');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 08');
+    await page.keyboard.press('Space');
+    assert.equal(await settledPreview(page), '/signe/08/---/---.gif');
+
+    // The sheet is one stop for Tab: the next one leaves it.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'ecriture');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 08');
+  });
+});
+
+describe('the preview is the window\'s save', () => {
+  // Each sign is made through the controls; its picture must be the sign command's file.
+  const signs = [
+    { face: 22, lines: ['Salut', 'les amis'], board: '#FFFF80', format: 'png' },
+    { face: 5, lines: ['Bravo, toi !', 'été 100 % ~ #1'], writing: '#CC0000', format: 'gif' },
+    { face: 27, lines: ['On y va ?', 'a_b / c&d', 'Привет 😀'], background: '#3366CC', format: 'jpg' },
+    { face: 13, lines: ['', 'Seconde seule'], writing: '#FFFFFF', board: '#000080', format: 'bmp' },
+  ];
+  const colourBoxes = { writing: 'Couleur de l\'écriture', board: 'Couleur du fond de la pancarte', background: 'Couleur du fond de l\'image' };
+  const formatNames = { gif: 'Gif', png: 'Png', jpg: 'Jpg', bmp: 'Bmp' };
+
+  for (const sign of signs) {
+    test(`face ${sign.face}, ${sign.format}: ${sign.lines.join(' / ')}`, async () => {
+      const { page, errors, signs: loaded } = await openPage();
+      await face(page, String(sign.face).padStart(2, '0')).click();
+      // A line not given is emptied, so that it is no longer the reset's "---".
+      for (let i = 0; i < (sign.face <= 16 ? 2 : 3); ++i) await box(page, i + 1).fill(sign.lines[i] ?? '');
+      for (const [key, label] of Object.entries(colourBoxes))
+        if (sign[key]) await page.getByLabel(label).fill(sign[key].toLowerCase());
+      await page.getByRole('radio', { name: formatNames[sign.format] }).check();
+
+      const address = await settledPreview(page);
+      const expected = await commandBytes(sign);
+      const shown = await loaded.get(address);
+      assert.ok(shown, `the preview's answer for ${address}`);
+      assert.ok(shown.equals(expected), `preview ${address}: ${shown.length} bytes, the command's ${expected.length}`);
+
+      const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('link', { name: 'Télécharger' }).click()]);
+      assert.equal(download.suggestedFilename(), `Image01.${sign.format}`);
+      assert.ok((await readFile(await download.path())).equals(expected), 'the downloaded file');
+      assert.deepEqual(errors, []);
+    });
+  }
+
+  test('the link spells each escape as the server reads it', async () => {
+    const { page } = await openPage('#20');
+    const cases = [
+      ['Salut les amis', 'Salut_les_amis'],
+      ['a_b', 'a__b'],
+      ['Ça va ?', '%C3%87a_va_~q'],
+      ['1/2 #3 100% ~', '1~s2_~h3_100~p_~~'],
+      ['<b>&"x"', '%3Cb%3E&%22x%22'],
+      ['😀', '%F0%9F%98%80'],
+    ];
+    for (const [text, piece] of cases) {
+      await box(page, 1).fill(text);
+      assert.equal(await linkPath(page), `/signe/20/${piece}.gif`, text);
+    }
+  });
+});
+
+describe('a line holds at most 23 UTF-16 units and never half a character', () => {
+  const cases = [
+    // [what the box holds, what comes in at its end, what it then holds]
+    ['', 'abcdefghijklmnopqrstuvwxyz0123', 'abcdefghijklmnopqrstuvw'],
+    ['abcdefghijklmnopqrstuv', '😀', 'abcdefghijklmnopqrstuv'],
+    ['abcdefghijklmnopqrstu', '😀😀', 'abcdefghijklmnopqrstu😀'],
+    ['abcdefghijklmnopqrstuv', 'e\u0301', 'abcdefghijklmnopqrstuv'],
+    ['abcdefghijklmnopq', '👨‍👩‍👧x', 'abcdefghijklmnopq'],
+    ['abc', 'x\u0007y\tz', 'abcxy\tz'],
+  ];
+  test('what comes in is cut before the first character that does not fit', async () => {
+    const { page } = await openPage();
+    for (const [held, incoming, result] of cases) {
+      await box(page, 1).fill(held);
+      await box(page, 1).press('End');
+      await page.keyboard.insertText(incoming);
+      const what = `${JSON.stringify(held)} + ${JSON.stringify(incoming)}`;
+      assert.equal(await box(page, 1).inputValue(), result, what);
+      assert.ok(result.length <= 23, what);
+      await settledPreview(page);
+    }
+  });
+
+  test('a key typed into a full box adds nothing, also in the middle', async () => {
+    const { page } = await openPage();
+    await box(page, 2).fill('');
+    await box(page, 2).pressSequentially('ABCDEFGHIJKLMNOPQRSTUVWXYZ');
+    assert.equal(await box(page, 2).inputValue(), 'ABCDEFGHIJKLMNOPQRSTUVW');
+    await box(page, 2).press('Home');
+    await page.keyboard.type('zz');
+    assert.equal(await box(page, 2).inputValue(), 'ABCDEFGHIJKLMNOPQRSTUVW');
+    assert.equal(await page.locator('#etat').textContent(), 'La ligne 2 est pleine : 23 caractères au plus.');
+    assert.equal(await settledPreview(page), '/signe/20/---/ABCDEFGHIJKLMNOPQRSTUVW/---.gif');
+  });
+});
+
+describe('the page\'s address holds the sign', () => {
+  test('a shared address opens its sign, and a reload brings back what was made', async () => {
+    const { page, errors } = await openPage('#22/Salut/les_amis?board=FFFF80');
+    assert.equal(await box(page, 1).inputValue(), 'Salut');
+    assert.equal(await box(page, 2).inputValue(), 'les amis');
+    assert.equal(await box(page, 3).inputValue(), '');
+    assert.equal(await page.getByLabel('Couleur du fond de la pancarte').inputValue(), '#ffff80');
+    assert.equal(await face(page, '22').getAttribute('aria-pressed'), 'true');
+    assert.equal(await settledPreview(page), '/signe/22/Salut/les_amis.gif?board=FFFF80');
+
+    await box(page, 3).fill('à 20 h ?');
+    await page.getByLabel('Couleur de l\'écriture').fill('#cc0000');
+    await page.getByRole('radio', { name: 'Png' }).check();
+    const made = await settledPreview(page);
+    assert.equal(made, '/signe/22/Salut/les_amis/%C3%A0_20_h_~q.png?writing=CC0000&board=FFFF80');
+    assert.equal(new URL(page.url()).hash, '#22/Salut/les_amis/%C3%A0_20_h_~q?writing=CC0000&board=FFFF80&format=png');
+
+    await page.reload();
+    assert.equal(await settledPreview(page), made);
+    assert.equal(await box(page, 3).inputValue(), 'à 20 h ?');
+    assert.equal(await page.getByRole('radio', { name: 'Png' }).isChecked(), true);
+
+    // A link to another sign followed from the page.
+    await page.evaluate(() => { location.hash = '#5/Bravo_!'; });
+    assert.equal(await settledPreview(page), '/signe/05/Bravo_!.gif');
+    assert.equal(await box(page, 1).inputValue(), 'Bravo !');
+    assert.deepEqual(errors, []);
+  });
+
+  test('what an address holds that is no sign is left out', async () => {
+    const cases = [
+      ['#17/x', '/signe/20/---/---/---.gif'],
+      ['#abc', '/signe/20/---/---/---.gif'],
+      ['#20/%E9/~x/ok?board=red&writing=%23ff0000&format=tiff', '/signe/20///ok.gif?writing=FF0000'],
+      ['#9/a/b/c', '/signe/09/a/b.gif'],
+      [`#1/${'x'.repeat(30)}`, `/signe/01/${'x'.repeat(23)}.gif`],
+    ];
+    for (const [fragment, expected] of cases) {
+      const { page } = await openPage(fragment);
+      assert.equal(await settledPreview(page), expected, fragment);
+    }
+  });
+
+  test('the reset keeps the lines and the format', async () => {
+    const { page } = await openPage('#3/Oui/Non?board=00FF00&format=bmp');
+    await page.getByRole('button', { name: 'Remise à Zéro' }).click();
+    assert.equal(await settledPreview(page), '/signe/20/Oui/Non.bmp');
+    assert.equal(await box(page, 3).isVisible(), true);
+  });
+});
+
+describe('copies', () => {
+  test('"Copier le lien" and "Copier l\'image" fill the clipboard where the browser allows it', async () => {
+    const { page } = await openPage('#22/Salut?board=FFFF80');
+    const context = page.context();
+    try {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+      await page.getByRole('button', { name: 'Copier le lien' }).click();
+      await page.getByText('Lien copié').waitFor();
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.origin}/signe/22/Salut.gif?board=FFFF80`);
+
+      await page.getByRole('button', { name: 'Copier l\'image' }).click();
+      await page.getByText('Image copiée').waitFor();
+      const copied = Buffer.from(await page.evaluate(async () => {
+        const [item] = await navigator.clipboard.read();
+        return Array.from(new Uint8Array(await (await item.getType('image/png')).arrayBuffer()));
+      }));
+      // The clipboard holds PNG whatever the format chosen: a paste shows the same sign.
+      const png = await commandBytes({ face: 22, lines: ['Salut'], board: '#FFFF80', format: 'png' });
+      const decoded = await page.evaluate(async (bytes) => {
+        const pixels = async (data) => {
+          const bitmap = await createImageBitmap(new Blob([new Uint8Array(data)], { type: 'image/png' }));
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const g = canvas.getContext('2d');
+          g.drawImage(bitmap, 0, 0);
+          return Array.from(g.getImageData(0, 0, bitmap.width, bitmap.height).data);
+        };
+        const [a, b] = await Promise.all([pixels(bytes[0]), pixels(bytes[1])]);
+        return { size: a.length, same: a.length === b.length && a.every((v, i) => v === b[i]) };
+      }, [Array.from(copied), Array.from(png)]);
+      assert.equal(decoded.size, 132 * 122 * 4);
+      assert.ok(decoded.same, 'the copied picture is the sign');
+    } finally {
+      await context.clearPermissions();
+    }
+  });
+
+  test('without the clipboard, a clear message says what to do instead', async () => {
+    const { page } = await openPage();
+    await page.evaluate(() => {
+      const refuse = () => Promise.reject(new DOMException('refusé', 'NotAllowedError'));
+      Object.defineProperty(navigator, 'clipboard', { value: { write: refuse, writeText: refuse } });
+    });
+    await page.getByRole('button', { name: 'Copier l\'image' }).click();
+    await page.getByText('Ce navigateur ne laisse pas la page copier une image').waitFor();
+    await page.getByRole('button', { name: 'Copier le lien' }).click();
+    await page.getByText('le lien est sélectionné').waitFor();
+    assert.equal(await page.evaluate(() => getSelection().toString()), await page.locator('#lien').textContent());
+  });
+});
+
+describe('any screen', () => {
+  test('at a phone\'s 320 px nothing scrolls sideways and every control is in reach', async () => {
+    const { context, page, errors } = await openTab({ viewport: { width: 320, height: 640 }, isMobile: true, hasTouch: true });
+    try {
+      await page.goto(server.origin + '/#22/Salut/les_amis');
+      await settledPreview(page);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 320);
+      for (const control of [box(page, 1), face(page, '08'), page.getByRole('link', { name: 'Télécharger' }),
+        page.getByRole('button', { name: 'Copier le lien' }), page.getByRole('radio', { name: 'Bmp' })]) {
+        const b = await control.boundingBox();
+        assert.ok(b.x >= 0 && b.x + b.width <= 320, `${control}: ${JSON.stringify(b)}`);
+        assert.ok(b.width >= 24 && b.height >= 24, `${control} is large enough to touch: ${JSON.stringify(b)}`);
+      }
+      await face(page, '08').tap();
+      assert.equal(await settledPreview(page), '/signe/08/Salut/les_amis.gif');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('axe-core finds no violation, light and wide, dark and narrow', async () => {
+    // axe is injected as a script, which the page's own policy rightly forbids.
+    const { context, page } = await openTab({ bypassCSP: true });
+    try {
+      for (const [colorScheme, width] of [['light', 1100], ['dark', 320]]) {
+        await page.setViewportSize({ width, height: 800 });
+        await page.emulateMedia({ colorScheme });
+        await page.goto(server.origin + '/#22/Salut/les_amis');
+        await settledPreview(page);
+        await page.addScriptTag({ path: axeSource });
+        const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+          .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+        assert.deepEqual(violations, [], `${colorScheme}, ${width} px`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('dark mode and reduced motion change the page\'s chrome, never the sign', async () => {
+    const { page } = await openPage('#22/Salut');
+    try {
+      const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      await page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
+      const shown = await settledPreview(page);
+      assert.equal(shown, '/signe/22/Salut.gif');
+      const look = await page.evaluate(() => ({
+        body: getComputedStyle(document.body).backgroundColor,
+        transition: getComputedStyle(document.querySelector('.visage')).transitionDuration,
+      }));
+      assert.notEqual(look.body, light);
+      assert.equal(look.transition, '0s');
+    } finally {
+      await page.emulateMedia({ colorScheme: null, reducedMotion: null });
+    }
+  });
+});
+
+describe('typing reaches the screen', () => {
+  test('each typed key shows its sign, the old picture kept until the new one is ready', async () => {
+    const { page } = await openPage('#22');
+    await settledPreview(page);
+    // The page's own clock: from the key to the frame painted after the new picture
+    // went in. Every picture put in must already be whole.
+    await page.evaluate(() => {
+      window.keyTimes = [];
+      window.shown = [];
+      document.addEventListener('keydown', () => window.keyTimes.push(performance.now()), true);
+      new MutationObserver((records) => {
+        for (const record of records) for (const node of record.addedNodes) {
+          if (node.id !== 'pancarte') continue;
+          const whole = node.complete && node.naturalWidth === 132;
+          requestAnimationFrame(() => requestAnimationFrame(() => window.shown.push({ at: performance.now(), whole })));
+        }
+      }).observe(document.querySelector('.cadre'), { childList: true });
+    });
+    await box(page, 1).click();
+    const word = 'Bonjour';
+    for (let i = 0; i < word.length; ++i) {
+      await page.keyboard.type(word[i]);
+      await page.waitForFunction((n) => window.shown.length >= n, i + 1);
+      // A person's pace, so that each key is its own change.
+      await page.waitForTimeout(150);
+    }
+    const { keyTimes, shown } = await page.evaluate(() => ({ keyTimes: window.keyTimes, shown: window.shown }));
+    assert.equal(shown.length, word.length);
+    assert.ok(shown.every((s) => s.whole), 'no picture went in before it was whole');
+    const delays = shown.map((s, i) => s.at - keyTimes[i]).sort((a, b) => a - b);
+    console.log(`typed key to preview on screen: median ${delays[delays.length >> 1].toFixed(0)} ms, `
+      + `slowest ${delays[delays.length - 1].toFixed(0)} ms (${word.length} keys)`);
+    assert.equal(await settledPreview(page), '/signe/22/Bonjour.gif');
+  });
+});
