@@ -241,27 +241,4 @@ inline Bitmap signWithPhotoFace()
     return b;
 }
 
-// The whole set, each with its name: every kind at the window's 132 × 122, and some at
-// larger sizes to show that the cost grows with the number of pixels and nothing more.
-struct NamedPicture {
-    std::string name;
-    Bitmap picture;
-};
-
-inline std::vector<NamedPicture> benchSet()
-{
-    return {
-        {"gradient 132x122", smoothGradient(132, 122)},
-        {"photo 132x122", photoLike(132, 122)},
-        {"writing 132x122", writingOnGradient(132, 122)},
-        {"noise 132x122", colourNoise(132, 122)},
-        {"sign+photo 132x122", signWithPhotoFace()},
-        {"gradient 500x500", smoothGradient(500, 500)},
-        {"photo 400x300", photoLike(400, 300, 2)},
-        {"photo 1000x1000", photoLike(1000, 1000, 4)},
-        {"writing 800x600", writingOnGradient(800, 600)},
-        {"noise 1000x1000", colourNoise(1000, 1000)},
-    };
-}
-
 } // namespace quantiser_pictures

@@ -1,7 +1,7 @@
 // The GIF's colour reduction: exact when the picture has few enough colours, close and
 // gently dithered when it has more, the same bytes on every run, and counts it cannot
 // honour refused at the door.
-#include "QuantiserPictures.h"
+#include "QuantiserBenchSet.h"
 #include "WriterPictures.h"
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
