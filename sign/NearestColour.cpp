@@ -6,20 +6,11 @@
 namespace sign {
 
 NearestColour::NearestColour(const std::vector<Colour>& palette)
-    : nodes_(palette.size()), planes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
+    : nodes_(palette.size()), planes_(palette.size()), colours_(palette)
 {
     for (std::size_t i = 0; i < palette.size(); ++i)
         nodes_[i] = {palette[i], int(i)};
     build(0, nodes_.size());
-    // Each entry against every other: at most 32 640 pairs, no dearer than a search
-    // per entry.
-    std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        for (std::size_t j = i + 1; j < palette.size(); ++j) {
-            const float d = distanceSq(palette[i], palette[j]);
-            clearSq_[i] = std::min(clearSq_[i], d);
-            clearSq_[j] = std::min(clearSq_[j], d);
-        }
 }
 
 void NearestColour::build(std::size_t begin, std::size_t end)
@@ -49,13 +40,8 @@ void NearestColour::build(std::size_t begin, std::size_t end)
 int NearestColour::nearest(const Colour& colour, int guess) const
 {
     Best best{INFINITY, -1};
-    if (guess >= 0) {
-        best.distance = distanceSq(colours_[std::size_t(guess)], colour);
-        best.index = guess;
-        // Every other entry lies at least clear - d from the colour.
-        if (4 * best.distance < clearSq_[std::size_t(guess)])
-            return guess;
-    }
+    if (guess >= 0)
+        best = {distanceSq(colours_[std::size_t(guess)], colour), guess};
     search(0, nodes_.size(), colour, best);
     return best.index;
 }

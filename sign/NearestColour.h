@@ -20,13 +20,10 @@ public:
         return dr * dr + dg * dg + db * db;
     }
 
-    // Each entry also learns its distance to its nearest neighbour, so that a good
-    // guess is taken without any search.
     explicit NearestColour(const std::vector<Colour>& palette);
 
     // A guess (an entry thought near, or -1) gives the search a bound from the start,
-    // and is the answer outright when the colour lies nearer to it than half way to
-    // its nearest neighbour.
+    // so that fewer of the tree's ranges are looked at.
     int nearest(const Colour& colour, int guess = -1) const;
 
 private:
@@ -46,8 +43,7 @@ private:
     static constexpr std::size_t Bucket = 8;
 
     std::vector<Node> nodes_;
-    std::vector<Plane> planes_;  // at the middle of each range that is split
-    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry
+    std::vector<Plane> planes_; // at the middle of each range that is split
     std::vector<Colour> colours_;
 
     void build(std::size_t begin, std::size_t end);
