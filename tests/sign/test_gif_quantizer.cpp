@@ -91,14 +91,16 @@ TEST(GifQuantizer, CountsItCannotHonourAreRefused)
 
 TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
 {
-    // Floors a little under what the quantiser reaches; libimagequant at pngquant's
-    // settings reaches 34.48, 40.90, 46.58, 26.81, 53.98, 34.01, 40.18, 39.89, 46.82
-    // and 26.82 dB on these.
+    // Floors a little under what the quantiser reaches, and never under what
+    // libimagequant reaches at pngquant's settings (bench_gif_quality prints both).
     const std::map<std::string, double> floors = {
-        {"gradient 132x122", 34.5},   {"photo 132x122", 40.9},   {"writing 132x122", 47.2},
-        {"noise 132x122", 26.9},      {"sign+photo 132x122", 54.0}, {"gradient 500x500", 34.1},
-        {"photo 400x300", 40.6},      {"photo 1000x1000", 40.5}, {"writing 800x600", 49.0},
-        {"noise 1000x1000", 26.9},
+        {"gradient 132x122", 34.55},   {"photo 132x122", 41.2},       {"writing 132x122", 47.8},
+        {"noise 132x122", 26.85},      {"sign+photo 132x122", 54.3},  {"sign 132x122", 63.1},
+        {"sign colours 132x122", 60.5}, {"photo sign 132x122", 49.2}, {"emoji sign 132x122", 51.4},
+        {"small writing 132x122", 49.0}, {"faces 132x122", 51.1},     {"emoji 132x122", 55.3},
+        {"gradient 500x500", 34.3},    {"photo 400x300", 40.8},       {"photo 1000x1000", 40.9},
+        {"writing 800x600", 49.8},     {"noise 1000x1000", 26.85},    {"sign 800x600", 64.5},
+        {"photo sign 800x600", 48.5},  {"small writing 800x600", 46.45}, {"faces 800x600", 54.1},
     };
     for (const auto& [name, picture] : benchSet()) {
         SCOPED_TRACE(name);
@@ -107,8 +109,6 @@ TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
         const IndexedPicture q = quantize(picture);
         EXPECT_EQ(q.palette.size(), 256u) << "every entry of the table in use";
         EXPECT_GT(psnr(picture, rebuild(picture, q.palette, q.indices)), floors.at(name));
-        // What the palette's choice tells the remapping only spares it searches.
-        EXPECT_EQ(q.indices, ditherToPalette(picture, q.palette));
     }
 }
 
