@@ -1,3 +1,5 @@
+// The palette of the GIF colour reduction: the picture's colours counted, cut in two
+// again and again, and refined by k-means. The remapping is in GifRemap.cpp.
 #include "sign/GifQuantizer.h"
 
 #include "sign/NearestColour.h"
@@ -12,8 +14,6 @@ namespace sign {
 namespace {
 
 using Colour = NearestColour::Colour;
-
-Colour colourOf(Pixel p) { return {float(red(p)), float(green(p)), float(blue(p))}; }
 
 float distanceSq(const Colour& a, const Colour& b) { return NearestColour::distanceSq(a, b); }
 
@@ -85,76 +85,100 @@ std::vector<Sample> colourBoxes(const Bitmap& picture, int shift, std::size_t mo
     return samples;
 }
 
-// A run of samples with what cutting it needs: its squared error about its mean, the
-// channel along which it spreads most, and its mean.
+// A run of samples and its best cut: across the channel along which the run spreads
+// most, at the level below which the two sides keep the least squared error about
+// their means, and by how much that lowers the run's error.
 struct Run {
     std::size_t begin, end;
-    double error;
-    int axis;
     Colour mean;
+    int axis;
+    int cutAt;   // the first level of the upper side
+    double gain; // 0: nothing to cut
 };
 
 Run describe(const std::vector<Sample>& samples, std::size_t begin, std::size_t end)
 {
     double weight = 0, sum[3] = {}, squares[3] = {};
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
     for (std::size_t i = begin; i < end; ++i) {
         const Sample& s = samples[i];
         weight += s.weight;
         for (int c = 0; c < 3; ++c) {
             sum[c] += double(s.weight) * s.colour[c];
             squares[c] += double(s.weight) * s.colour[c] * s.colour[c];
+            low[c] = std::min(low[c], int(s.colour[c]));
+            high[c] = std::max(high[c], int(s.colour[c]));
         }
     }
-    Run run{begin, end, 0, 0, {}};
+    Run run{begin, end, {}, 0, 0, 0};
     double widest = -1;
     for (int c = 0; c < 3; ++c) {
-        const double spread = std::max(0.0, squares[c] - sum[c] * sum[c] / weight);
-        run.error += spread;
         run.mean[c] = float(sum[c] / weight);
+        const double spread = squares[c] - sum[c] * sum[c] / weight;
         if (spread > widest) {
             widest = spread;
             run.axis = c;
         }
     }
-    if (end - begin < 2)
-        run.error = 0;
+    // The run's weight and sums at each whole level of the axis, then every cut between
+    // two levels tried in one sweep: the squared error left is the run's squared sum
+    // less, per side, the square of its sums over its weight.
+    const int axis = run.axis;
+    std::array<std::array<double, 4>, 256> atLevel;
+    for (int v = low[axis]; v <= high[axis]; ++v)
+        atLevel[std::size_t(v)] = {0, 0, 0, 0};
+    for (std::size_t i = begin; i < end; ++i) {
+        const Sample& s = samples[i];
+        auto& level = atLevel[std::size_t(s.colour[axis])];
+        for (int c = 0; c < 3; ++c)
+            level[c] += double(s.weight) * s.colour[c];
+        level[3] += s.weight;
+    }
+    double whole = 0;
+    for (int c = 0; c < 3; ++c)
+        whole += sum[c] * sum[c] / weight;
+    std::array<double, 4> below{0, 0, 0, 0};
+    for (int v = low[axis]; v < high[axis]; ++v) {
+        const auto& level = atLevel[std::size_t(v)];
+        for (int c = 0; c < 4; ++c)
+            below[c] += level[c];
+        if (level[3] <= 0)
+            continue; // the same cut as at the last level
+        double sides = 0;
+        for (int c = 0; c < 3; ++c)
+            sides += below[c] * below[c] / below[3] + (sum[c] - below[c]) * (sum[c] - below[c]) / (weight - below[3]);
+        if (sides - whole > run.gain) {
+            run.gain = sides - whole;
+            run.cutAt = v + 1;
+        }
+    }
     return run;
 }
 
 // The first palette, by cutting the samples in two again and again: always the run
-// whose squared error is largest (so entries go where pixels would be served worst,
-// not where colours are merely many), across the channel in which it spreads most, at
-// its mean (for squared error a better cut than the median). Quick, and close enough
-// for k-means to finish. The samples end up grouped by run, and `entry` gets each
-// one's run: where k-means starts.
-std::vector<Colour> meanCut(std::vector<Sample>& samples, int maxColours, std::vector<int>& entry)
+// whose best cut lowers the squared error most, so that entries go where pixels would
+// be served worst, not where colours are merely many. Quick, and close enough for
+// k-means to finish.
+std::vector<Colour> leastErrorCut(std::vector<Sample>& samples, int maxColours)
 {
     std::vector<Run> runs{describe(samples, 0, samples.size())};
     while (int(runs.size()) < maxColours) {
-        std::size_t worst = 0;
+        std::size_t best = 0;
         for (std::size_t i = 1; i < runs.size(); ++i)
-            if (runs[i].error > runs[worst].error)
-                worst = i;
-        const Run run = runs[worst];
-        if (run.error <= 0)
+            if (runs[i].gain > runs[best].gain)
+                best = i;
+        const Run run = runs[best];
+        if (run.gain <= 0)
             break;
-        const auto first = samples.begin() + std::ptrdiff_t(run.begin), last = samples.begin() + std::ptrdiff_t(run.end);
-        const auto middle =
-            std::partition(first, last, [&](const Sample& s) { return s.colour[run.axis] < run.mean[run.axis]; });
-        if (middle == first || middle == last) {
-            runs[worst].error = 0; // all alike on that channel but for rounding: nothing to cut
-            continue;
-        }
+        const auto middle = std::partition(samples.begin() + std::ptrdiff_t(run.begin), samples.begin() + std::ptrdiff_t(run.end),
+                                           [&](const Sample& s) { return int(s.colour[run.axis]) < run.cutAt; });
         const std::size_t cut = std::size_t(middle - samples.begin());
-        runs[worst] = describe(samples, run.begin, cut);
+        runs[best] = describe(samples, run.begin, cut);
         runs.push_back(describe(samples, cut, run.end));
     }
     std::vector<Colour> palette;
-    entry.resize(samples.size());
-    for (const Run& run : runs) {
-        std::fill(entry.begin() + std::ptrdiff_t(run.begin), entry.begin() + std::ptrdiff_t(run.end), int(palette.size()));
+    for (const Run& run : runs)
         palette.push_back(run.mean);
-    }
     return palette;
 }
 
@@ -163,9 +187,8 @@ std::vector<Colour> meanCut(std::vector<Sample>& samples, int maxColours, std::v
 // when one gains less than half a percent, or no entry moves by half a level; most
 // pictures settle within four, and on noise a further pass gains a few hundredths of
 // a dB. An entry left without pixels takes the sample that is served worst, so no slot
-// goes to waste. Each sample's entry in the last pass (at first its run of the cut) is
-// the guess for the next: most samples keep theirs.
-std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample>& samples, std::vector<int>& entry)
+// goes to waste.
+std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample>& samples)
 {
     constexpr int MaxPasses = 4;
     constexpr double Worthwhile = 0.005;
@@ -179,8 +202,7 @@ std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample
         double totalError = 0;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const Sample& s = samples[i];
-            entry[i] = search.nearest(s.colour, entry[i]);
-            const std::size_t k = std::size_t(entry[i]);
+            const std::size_t k = std::size_t(search.nearest(s.colour));
             for (int c = 0; c < 3; ++c)
                 sums[k][c] += double(s.weight) * s.colour[c];
             sums[k][3] += s.weight;
@@ -213,7 +235,9 @@ std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample
     return palette;
 }
 
-std::vector<Pixel> choosePalette(const Bitmap& picture, int maxColours)
+} // namespace
+
+std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
 {
     if (maxColours < 1 || maxColours > MaxGifColours)
         throw std::invalid_argument("adaptivePalette: " + std::to_string(maxColours)
@@ -233,187 +257,10 @@ std::vector<Pixel> choosePalette(const Bitmap& picture, int maxColours)
     // Boxes of 16 levels a side are 4096 at most, so the loop ends there at the latest.
     for (int shift = 1; samples.empty(); ++shift)
         samples = colourBoxes(picture, shift, MostSamples);
-    std::vector<int> entry;
-    const std::vector<Colour> cut = meanCut(samples, maxColours, entry);
     std::vector<Pixel> palette;
-    for (const Colour& c : kMeans(cut, samples, entry))
+    for (const Colour& c : kMeans(leastErrorCut(samples, maxColours), samples))
         palette.push_back(rgb(int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))));
     return palette;
-}
-
-void checkPalette(const Bitmap& picture, std::size_t size)
-{
-    if (picture.width < 0 || picture.height < 0
-        || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
-        throw std::invalid_argument("ditherToPalette: the picture's pixels do not match its size");
-    if (picture.pixels.empty() ? size > std::size_t(MaxGifColours) : (size < 1 || size > std::size_t(MaxGifColours)))
-        throw std::invalid_argument("ditherToPalette: a palette of " + std::to_string(size)
-                                    + " entries (1 to 256 are possible)");
-}
-
-// The nearest entry to a colour of whole levels, remembered for the colours met last: a
-// picture repeats its colours, and the error that diffusion adds mostly moves them by a
-// few levels. Two places per hash, the newer first, so that two busy colours that share
-// a hash do not keep pushing each other out.
-class RememberedNearest {
-public:
-    explicit RememberedNearest(const std::vector<Colour>& entries)
-        : search_(entries), colours_(Slots, Free), entries_(Slots, 0)
-    {
-    }
-
-    // `colour` as 0xRRGGBB; `guess` an entry thought near, or -1.
-    int nearest(std::uint32_t colour, int guess)
-    {
-        const std::size_t slot = ((colour * 2654435761u) >> 17) * 2;
-        if (colours_[slot] == colour)
-            return entries_[slot];
-        if (colours_[slot + 1] == colour)
-            return entries_[slot + 1];
-        colours_[slot + 1] = colours_[slot];
-        entries_[slot + 1] = entries_[slot];
-        colours_[slot] = colour;
-        const Colour levels{float(colour >> 16), float((colour >> 8) & 0xFF), float(colour & 0xFF)};
-        entries_[slot] = std::uint8_t(search_.nearest(levels, guess));
-        return entries_[slot];
-    }
-
-private:
-    static constexpr std::size_t Slots = std::size_t(1) << 16;
-    static constexpr std::uint32_t Free = 0xFFFFFFFFu; // no colour of 24 bits
-    NearestColour search_;
-    std::vector<std::uint32_t> colours_;
-    std::vector<std::uint8_t> entries_;
-};
-
-// How sharply the picture bends at a pixel, between two opposite neighbours: the
-// channels' second differences, summed. Nothing on a smooth ramp, however steep (so
-// gradients are dithered in full), much at an edge, a letter's stroke or in noise.
-int bend(Pixel p, Pixel a, Pixel b)
-{
-    return std::abs(2 * red(p) - red(a) - red(b)) + std::abs(2 * green(p) - green(a) - green(b))
-           + std::abs(2 * blue(p) - blue(a) - blue(b));
-}
-
-// How far diffusion is on at a pixel, from 1 to 0. Where the picture bends sharply (an
-// edge, a letter, texture, noise) diffusion would only scatter stray dots along the
-// change, and the picture's own detail hides bands anyway: diffusion is fully on below
-// Calm and off above Busy, both for the error a pixel takes and for the error it passes
-// on. Every blend of an edge between two flat colours bends across the edge, so no
-// error runs along a letter's fringe either. The rows above and below are the row
-// itself at the picture's edge.
-float calmness(const Pixel* above, const Pixel* row, const Pixel* below, int x, int width)
-{
-    constexpr float Calm = 4.0f, Busy = 32.0f;
-    const int left = x > 0 ? x - 1 : x, right = x + 1 < width ? x + 1 : x;
-    int bent = bend(row[x], row[left], row[right]);
-    if (bent < Busy) // else the pixel is busy whatever its column holds
-        bent = std::max(bent, bend(row[x], above[x], below[x]));
-    return std::clamp((Busy - float(bent)) * (1.0f / (Busy - Calm)), 0.0f, 1.0f);
-}
-
-// The error on its way to the pixels of this row and the next (Floyd–Steinberg's
-// shares), with a spare column at each end.
-struct CarriedError {
-    std::vector<Colour> thisRow, nextRow;
-
-    explicit CarriedError(int width) : thisRow(std::size_t(width) + 2, Colour{}), nextRow(thisRow) {}
-
-    const Colour& at(int x) const { return thisRow[std::size_t(x + 1)]; }
-
-    void passOn(int x, int step, const Colour& error)
-    {
-        for (int c = 0; c < 3; ++c) {
-            thisRow[std::size_t(x + 1 + step)][c] += 7 * error[c];
-            nextRow[std::size_t(x + 1 - step)][c] += 3 * error[c];
-            nextRow[std::size_t(x + 1)][c] += 5 * error[c];
-            nextRow[std::size_t(x + 1 + step)][c] += error[c];
-        }
-    }
-
-    void nextLine()
-    {
-        std::swap(thisRow, nextRow);
-        std::fill(nextRow.begin(), nextRow.end(), Colour{});
-    }
-};
-
-float clampLevel(float v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-// Each pixel, with the error its neighbours passed on, goes to its nearest entry, and
-// passes part of its own error on in turn. Rows are scanned in alternate directions so
-// that the error does not drift one way.
-std::vector<std::uint8_t> remap(const Bitmap& picture, const std::vector<Pixel>& palette)
-{
-    checkPalette(picture, palette.size());
-    // Plain Floyd–Steinberg passes all of the error on, so it piles up into grain that
-    // costs closeness; passing on three quarters still breaks up the bands of a
-    // gradient. A large error (a colour far from every entry, or the corner of a shape)
-    // is damped to a fixed size so that it does not smear over the neighbours, and an
-    // error of a few levels is not worth the grain it would make in a flat area.
-    constexpr float Passed = 12.0f / 16.0f;
-    constexpr float LargeSq = 16.0f * 16.0f;
-    constexpr float TinySq = 4.0f * 4.0f;
-
-    const int w = picture.width, h = picture.height;
-    std::vector<Colour> entries;
-    for (const Pixel p : palette)
-        entries.push_back(colourOf(p));
-    RememberedNearest nearest(entries);
-    CarriedError carried(w);
-    std::vector<std::uint8_t> indices(picture.pixels.size());
-    int previous = -1; // the last pixel's entry: the guess for the next search
-    for (int y = 0; y < h; ++y, carried.nextLine()) {
-        const Pixel* row = &picture.pixels[std::size_t(y) * std::size_t(w)];
-        const Pixel* above = y > 0 ? row - w : row;
-        const Pixel* below = y + 1 < h ? row + w : row;
-        const int step = (y % 2 == 0) ? 1 : -1;
-        for (int i = 0; i < w; ++i) {
-            const int x = step > 0 ? i : w - 1 - i;
-            // The colour wanted: the pixel's own, and the error passed on to it where the
-            // picture is calm. The calm is measured only where some error is on the
-            // move: a flat area of a palette colour neither takes nor makes any.
-            Colour want = colourOf(row[x]);
-            std::uint32_t levels = row[x] & 0xFFFFFF;
-            float calm = -1;
-            const Colour& taken = carried.at(x);
-            if (taken[0] != 0 || taken[1] != 0 || taken[2] != 0) {
-                calm = calmness(above, row, below, x, w);
-                for (int c = 0; c < 3; ++c)
-                    want[c] = clampLevel(want[c] + calm * taken[c]);
-                levels = std::uint32_t(want[0] + 0.5f) << 16 | std::uint32_t(want[1] + 0.5f) << 8
-                         | std::uint32_t(want[2] + 0.5f);
-            }
-            // Its entry.
-            const int k = previous = nearest.nearest(levels, previous);
-            indices[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint8_t(k);
-            // What is left over, passed on where it is worth it.
-            Colour error;
-            for (int c = 0; c < 3; ++c)
-                error[c] = want[c] - entries[std::size_t(k)][c];
-            const float size = error[0] * error[0] + error[1] * error[1] + error[2] * error[2];
-            if (size <= TinySq)
-                continue;
-            if (calm < 0)
-                calm = calmness(above, row, below, x, w);
-            if (calm == 0)
-                continue;
-            const float scale = Passed * calm * (size > LargeSq ? std::sqrt(LargeSq / size) : 1.0f) / 16.0f;
-            for (int c = 0; c < 3; ++c)
-                error[c] *= scale;
-            carried.passOn(x, step, error);
-        }
-    }
-    return indices;
-}
-
-} // namespace
-
-std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours) { return choosePalette(picture, maxColours); }
-
-std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette)
-{
-    return remap(picture, palette);
 }
 
 IndexedPicture quantize(const Bitmap& picture)
@@ -421,8 +268,8 @@ IndexedPicture quantize(const Bitmap& picture)
     IndexedPicture out;
     out.width = picture.width;
     out.height = picture.height;
-    out.palette = choosePalette(picture, MaxGifColours);
-    out.indices = remap(picture, out.palette);
+    out.palette = adaptivePalette(picture, MaxGifColours);
+    out.indices = ditherToPalette(picture, out.palette);
     return out;
 }
 

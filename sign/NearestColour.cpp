@@ -6,7 +6,7 @@
 namespace sign {
 
 NearestColour::NearestColour(const std::vector<Colour>& palette)
-    : nodes_(palette.size()), planes_(palette.size()), colours_(palette)
+    : nodes_(palette.size()), planes_(palette.size())
 {
     for (std::size_t i = 0; i < palette.size(); ++i)
         nodes_[i] = {palette[i], int(i)};
@@ -37,11 +37,9 @@ void NearestColour::build(std::size_t begin, std::size_t end)
     build(middle, end);
 }
 
-int NearestColour::nearest(const Colour& colour, int guess) const
+int NearestColour::nearest(const Colour& colour) const
 {
     Best best{INFINITY, -1};
-    if (guess >= 0)
-        best = {distanceSq(colours_[std::size_t(guess)], colour), guess};
     search(0, nodes_.size(), colour, best);
     return best.index;
 }

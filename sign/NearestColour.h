@@ -22,9 +22,7 @@ public:
 
     explicit NearestColour(const std::vector<Colour>& palette);
 
-    // A guess (an entry thought near, or -1) gives the search a bound from the start,
-    // so that fewer of the tree's ranges are looked at.
-    int nearest(const Colour& colour, int guess = -1) const;
+    int nearest(const Colour& colour) const;
 
 private:
     struct Node {
@@ -44,7 +42,6 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<Plane> planes_; // at the middle of each range that is split
-    std::vector<Colour> colours_;
 
     void build(std::size_t begin, std::size_t end);
     void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const;

@@ -246,7 +246,7 @@ TEST(GifQuantizer, DiffusionSmoothsGradientsAndLeavesFlatAreasAndEdgesClean)
 TEST(NearestColour, AgreesWithAFullSearch)
 {
     // Palettes spread over the cube and packed into a corner of it (where distances tie
-    // often), some with repeated entries; guesses right, wrong and absent.
+    // often), some with repeated entries: ties go to the lowest index.
     using Colour = NearestColour::Colour;
     Noise n{11u};
     for (const int spread : {127, 10})
@@ -265,8 +265,7 @@ TEST(NearestColour, AgreesWithAFullSearch)
                 for (const Colour& c : palette)
                     distances.push_back(NearestColour::distanceSq(c, colour));
                 const int want = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
-                const int guess = q % 3 == 0 ? -1 : (q % 3 == 1 ? want : int(std::size_t(q) % size));
-                ASSERT_EQ(search.nearest(colour, guess), want) << "query " << q << ", guess " << guess;
+                ASSERT_EQ(search.nearest(colour), want) << "query " << q;
             }
         }
 }
