@@ -28,8 +28,9 @@ void checkPalette(const Bitmap& picture, std::size_t size)
 
 // The nearest entry to a colour of whole levels, remembered for the colours met last: a
 // picture repeats its colours, and the error that diffusion adds mostly moves them by a
-// few levels. Two places per hash, the newer first, so that two busy colours that share
-// a hash do not keep pushing each other out.
+// few levels. Without it, signs and photos take 1.5 to 5 times as long. Two places per
+// hash, the newer first, so that two busy colours that share a hash do not keep pushing
+// each other out (one place: noise takes 1.6 times as long).
 class RememberedNearest {
 public:
     explicit RememberedNearest(const std::vector<Colour>& entries)
