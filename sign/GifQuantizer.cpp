@@ -26,29 +26,50 @@ struct Sample {
 // The most samples the palette is chosen from: the picture's exact colours when it has
 // no more (a sign has a few hundred to a few thousand: its flat areas and the blends
 // along every edge and letter, each of which can then get an entry of its own), else
-// boxes of colours just small enough to stay under this number. The table that counts
-// them stays at 4 MiB at most. Boxes of 4 levels for every picture, as they would be
-// quicker, lose 0.1 to 1.3 dB on signs and 5.9 dB on a sign of 428 colours.
-constexpr std::size_t MostSamples = std::size_t(1) << 16;
+// boxes of colours just wide enough to stay under this number. Boxes of 4 levels for
+// every picture, as they would be quicker, lose 0.1 to 1.3 dB on signs and 5.9 dB on a
+// sign of 428 colours; a limit four times higher gains 0.1 dB on large photos only, for
+// a quarter more time.
+constexpr std::size_t MostSamples = std::size_t(1) << 14;
 
-// The picture's colours gathered in boxes of 2^shift levels a side (at shift 0 each
-// colour is a box of its own), each box as the mean of its pixels, with their number, in
-// order of first appearance; none when there are more than `most` boxes. The table is
-// sized for `most` boxes or the picture's pixels, whichever is fewer, and kept at most
-// half full.
-std::vector<Sample> colourBoxes(const Bitmap& picture, int shift, std::size_t most)
+// The picture's colours, each with its number of pixels, in order of first appearance:
+// each colour on its own while there are at most `most` of them, else gathered in boxes
+// of 2, 4, 8 or 16 levels a side, each box as the mean of its pixels. One pass over the
+// picture: when the boxes grow too many, they are merged into boxes twice as wide
+// (boxes of 16 levels are 4096 at most, so the merging ends there). A merge leaves at
+// least an eighth of `most`, so a result of MaxGifColours samples or fewer holds the
+// exact colours.
+std::vector<Sample> colourSamples(const Bitmap& picture, std::size_t most)
 {
     struct Box {
         Pixel corner;
-        std::uint32_t count;     // 0: a free slot
-        std::uint64_t r, g, b;   // each pixel's offset from the corner, summed
+        std::uint32_t count;
+        std::uint64_t r, g, b; // each pixel's offset from the corner, summed
     };
     std::size_t slots = 2;
     while (slots < 2 * std::min(most, picture.pixels.size()))
         slots *= 2;
-    std::vector<Box> table(slots, Box{0, 0, 0, 0, 0});
-    std::vector<std::uint32_t> order; // the boxes' slots in order of first appearance
-    const Pixel cornerMask = 0xFF000000u | 0x010101u * ((0xFFu << shift) & 0xFFu);
+    std::vector<std::uint32_t> slotOf(slots, 0); // a box's place in `boxes` plus one; 0: free
+    std::vector<Box> boxes;                       // in order of first appearance
+    Pixel cornerMask = 0xFFFFFFFFu;
+    auto slotFor = [&](Pixel corner) -> std::uint32_t& {
+        std::size_t at = ((corner * 2654435761u) >> 8) & (slots - 1);
+        while (slotOf[at] != 0 && boxes[slotOf[at] - 1].corner != corner)
+            at = (at + 1) & (slots - 1);
+        return slotOf[at];
+    };
+    auto add = [&](Pixel colour, Pixel corner, std::uint64_t count, const Box* from) {
+        std::uint32_t& slot = slotFor(corner);
+        if (slot == 0) {
+            boxes.push_back({corner, 0, 0, 0, 0});
+            slot = std::uint32_t(boxes.size());
+        }
+        Box& box = boxes[slot - 1];
+        box.count += std::uint32_t(count);
+        box.r += count * std::uint32_t(red(colour) - red(corner)) + (from ? from->r : 0);
+        box.g += count * std::uint32_t(green(colour) - green(corner)) + (from ? from->g : 0);
+        box.b += count * std::uint32_t(blue(colour) - blue(corner)) + (from ? from->b : 0);
+    };
     const std::vector<Pixel>& pixels = picture.pixels;
     for (std::size_t i = 0; i < pixels.size();) {
         // A run of one colour, as along every row of a flat area, is counted at once
@@ -57,34 +78,53 @@ std::vector<Sample> colourBoxes(const Bitmap& picture, int shift, std::size_t mo
         std::size_t end = i + 1;
         while (end < pixels.size() && (pixels[end] | 0xFF000000u) == pixel)
             ++end;
-        const std::uint32_t run = std::uint32_t(end - i);
-        i = end;
-        const Pixel corner = pixel & cornerMask;
-        std::size_t at = ((corner * 2654435761u) >> 8) & (slots - 1);
-        while (table[at].count != 0 && table[at].corner != corner)
-            at = (at + 1) & (slots - 1);
-        if (table[at].count == 0) {
-            if (order.size() == most)
-                return {};
-            table[at].corner = corner;
-            order.push_back(std::uint32_t(at));
+        while (boxes.size() >= most && slotFor(pixel & cornerMask) == 0) {
+            // Boxes twice as wide: each box moves to its new corner, merged with those
+            // before it that share it.
+            cornerMask = 0xFF000000u | 0x010101u * ((cornerMask << 1) & 0xFFu);
+            std::vector<Box> narrow;
+            std::swap(boxes, narrow);
+            std::fill(slotOf.begin(), slotOf.end(), 0);
+            for (const Box& box : narrow)
+                add(box.corner, box.corner & cornerMask, box.count, &box);
         }
-        Box& box = table[at];
-        box.count += run;
-        box.r += std::uint64_t(run) * std::uint32_t(red(pixel) - red(corner));
-        box.g += std::uint64_t(run) * std::uint32_t(green(pixel) - green(corner));
-        box.b += std::uint64_t(run) * std::uint32_t(blue(pixel) - blue(corner));
+        add(pixel, pixel & cornerMask, end - i, nullptr);
+        i = end;
     }
     std::vector<Sample> samples;
-    samples.reserve(order.size());
-    for (const std::uint32_t at : order) {
-        const Box& box = table[at];
+    samples.reserve(boxes.size());
+    for (const Box& box : boxes) {
         const double n = box.count;
         samples.push_back({{float(red(box.corner) + box.r / n), float(green(box.corner) + box.g / n),
                             float(blue(box.corner) + box.b / n)},
                            float(box.count)});
     }
     return samples;
+}
+
+// What the k-means passes look at when there are many samples: every sample of at least
+// 1/`count` of the pixels (the flat areas, the blends seen most), and an even spread of
+// the others, each standing for the ones skipped beside it. A pass over all the samples
+// then sets each entry to the mean of its own.
+std::vector<Sample> thinned(const std::vector<Sample>& samples, std::size_t count)
+{
+    double pixels = 0;
+    for (const Sample& s : samples)
+        pixels += s.weight;
+    const double heavy = pixels / double(count);
+    std::size_t light = 0;
+    for (const Sample& s : samples)
+        light += s.weight < heavy;
+    const std::size_t stride = std::max<std::size_t>(1, light / count);
+    std::vector<Sample> kept;
+    std::size_t lightSeen = 0;
+    for (const Sample& s : samples) {
+        if (s.weight >= heavy)
+            kept.push_back(s);
+        else if (lightSeen++ % stride == 0)
+            kept.push_back({s.colour, s.weight * float(stride)});
+    }
+    return kept;
 }
 
 // A run of samples and its best cut: across the channel along which the run spreads
@@ -190,15 +230,13 @@ std::vector<Colour> leastErrorCut(std::vector<Sample>& samples, int maxColours)
 // when one gains less than half a percent, or no entry moves by half a level; most
 // pictures settle within four, and on noise a further pass gains a few hundredths of
 // a dB. An entry left without pixels takes the sample that is served worst, so no slot
-// goes to waste. Every sample takes part: passes over an even spread of a few thousand
-// are a quarter quicker on photos, but miss the flat colours and lose up to 0.36 dB.
-std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample>& samples)
+// goes to waste.
+std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample>& samples, int maxPasses)
 {
-    constexpr int MaxPasses = 4;
     constexpr double Worthwhile = 0.005;
     constexpr float Settled = 0.5f;
     double lastError = INFINITY;
-    for (int pass = 0; pass < MaxPasses; ++pass) {
+    for (int pass = 0; pass < maxPasses; ++pass) {
         const NearestColour search(palette);
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
         std::size_t worst = 0;
@@ -248,21 +286,25 @@ std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
                                     + " colours asked (1 to 256 are possible)");
     if (picture.pixels.size() > (std::size_t(1) << 30))
         throw std::invalid_argument("adaptivePalette: more than 2^30 pixels");
-    std::vector<Sample> samples = colourBoxes(picture, 0, MostSamples);
+    std::vector<Sample> samples = colourSamples(picture, MostSamples);
     // Few enough colours: each keeps its own entry, and the picture comes out exact.
-    if (!samples.empty() && samples.size() <= std::size_t(maxColours)) {
+    if (samples.size() <= std::size_t(maxColours)) {
         std::vector<Pixel> own;
         for (const Sample& s : samples)
             own.push_back(rgb(int(s.colour[0]), int(s.colour[1]), int(s.colour[2])));
         return own;
     }
-    if (picture.pixels.empty())
-        return {};
-    // Boxes of 16 levels a side are 4096 at most, so the loop ends there at the latest.
-    for (int shift = 1; samples.empty(); ++shift)
-        samples = colourBoxes(picture, shift, MostSamples);
+    // Up to four passes over the samples, or over a few thousand of them and then one
+    // over all: a fifth to a quarter quicker on photos, for 0.03 to 0.1 dB.
+    constexpr int Passes = 4;
+    constexpr std::size_t Thinned = 4096;
+    std::vector<Colour> chosen = leastErrorCut(samples, maxColours);
+    if (samples.size() > 2 * Thinned)
+        chosen = kMeans(kMeans(chosen, thinned(samples, Thinned), Passes), samples, 1);
+    else
+        chosen = kMeans(chosen, samples, Passes);
     std::vector<Pixel> palette;
-    for (const Colour& c : kMeans(leastErrorCut(samples, maxColours), samples))
+    for (const Colour& c : chosen)
         palette.push_back(rgb(int(std::lround(c[0])), int(std::lround(c[1])), int(std::lround(c[2]))));
     return palette;
 }
