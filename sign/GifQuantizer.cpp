@@ -27,9 +27,9 @@ struct Sample {
 // no more (a sign has a few hundred to a few thousand: its flat areas and the blends
 // along every edge and letter, each of which can then get an entry of its own), else
 // boxes of colours just wide enough to stay under this number. Boxes of 4 levels for
-// every picture, as they would be quicker, lose 0.1 to 1.3 dB on signs and 5.9 dB on a
-// sign of 428 colours; a limit four times higher gains 0.1 dB on large photos only, for
-// a quarter more time.
+// every picture, as they would be quicker, lose up to 1.3 dB on most signs (one gains
+// 0.1) and 5.9 dB on a sign of 428 colours; a limit four times higher gains at most
+// 0.03 dB, for a fifth to a quarter more time on large photos.
 constexpr std::size_t MostSamples = std::size_t(1) << 14;
 
 // The picture's colours, each with its number of pixels, in order of first appearance:
