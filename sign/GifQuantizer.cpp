@@ -115,7 +115,7 @@ std::vector<Sample> thinned(const std::vector<Sample>& samples, std::size_t coun
     std::size_t light = 0;
     for (const Sample& s : samples)
         light += s.weight < heavy;
-    const std::size_t stride = std::max<std::size_t>(1, light / count);
+    const std::size_t stride = std::max<std::size_t>(1, (light + count - 1) / count);
     std::vector<Sample> kept;
     std::size_t lightSeen = 0;
     for (const Sample& s : samples) {

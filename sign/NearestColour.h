@@ -34,10 +34,6 @@ private:
         int axis;
         float at;
     };
-    struct Best {
-        float distance; // squared, to the best entry so far
-        int index;
-    };
     // Ranges of a few entries are compared one by one: cheaper than splitting further.
     static constexpr std::size_t Bucket = 8;
 
@@ -45,7 +41,6 @@ private:
     std::vector<Plane> planes_; // at the middle of each range that is split
 
     void build(std::size_t begin, std::size_t end);
-    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const;
 };
 
 } // namespace sign
