@@ -38,37 +38,40 @@ constexpr std::size_t MostSamples = std::size_t(1) << 14;
 // picture: when the boxes grow too many, they are merged into boxes twice as wide
 // (boxes of 16 levels are 4096 at most, so the merging ends there). A merge leaves at
 // least an eighth of `most`, so a result of MaxGifColours samples or fewer holds the
-// exact colours.
+// exact colours. The table is sized for `most` boxes or the picture's pixels,
+// whichever is fewer, and kept at most half full: 1 MiB for the largest (2 MiB while
+// merging).
 std::vector<Sample> colourSamples(const Bitmap& picture, std::size_t most)
 {
     struct Box {
         Pixel corner;
-        std::uint32_t count;
+        std::uint32_t count;   // 0: a free slot
         std::uint64_t r, g, b; // each pixel's offset from the corner, summed
     };
     std::size_t slots = 2;
     while (slots < 2 * std::min(most, picture.pixels.size()))
         slots *= 2;
-    std::vector<std::uint32_t> slotOf(slots, 0); // a box's place in `boxes` plus one; 0: free
-    std::vector<Box> boxes;                       // in order of first appearance
+    std::vector<Box> table(slots, Box{0, 0, 0, 0, 0});
+    std::vector<std::uint32_t> order; // the boxes' slots in order of first appearance
     Pixel cornerMask = 0xFFFFFFFFu;
-    auto slotFor = [&](Pixel corner) -> std::uint32_t& {
+    auto slotFor = [&](Pixel corner) {
         std::size_t at = ((corner * 2654435761u) >> 8) & (slots - 1);
-        while (slotOf[at] != 0 && boxes[slotOf[at] - 1].corner != corner)
+        while (table[at].count != 0 && table[at].corner != corner)
             at = (at + 1) & (slots - 1);
-        return slotOf[at];
+        return at;
     };
-    auto add = [&](Pixel colour, Pixel corner, std::uint64_t count, const Box* from) {
-        std::uint32_t& slot = slotFor(corner);
-        if (slot == 0) {
-            boxes.push_back({corner, 0, 0, 0, 0});
-            slot = std::uint32_t(boxes.size());
+    auto add = [&](Pixel colour, std::uint64_t count, std::uint64_t r, std::uint64_t g, std::uint64_t b) {
+        const Pixel corner = colour & cornerMask;
+        const std::size_t at = slotFor(corner);
+        Box& box = table[at];
+        if (box.count == 0) {
+            box.corner = corner;
+            order.push_back(std::uint32_t(at));
         }
-        Box& box = boxes[slot - 1];
         box.count += std::uint32_t(count);
-        box.r += count * std::uint32_t(red(colour) - red(corner)) + (from ? from->r : 0);
-        box.g += count * std::uint32_t(green(colour) - green(corner)) + (from ? from->g : 0);
-        box.b += count * std::uint32_t(blue(colour) - blue(corner)) + (from ? from->b : 0);
+        box.r += r + count * std::uint32_t(red(colour) - red(corner));
+        box.g += g + count * std::uint32_t(green(colour) - green(corner));
+        box.b += b + count * std::uint32_t(blue(colour) - blue(corner));
     };
     const std::vector<Pixel>& pixels = picture.pixels;
     for (std::size_t i = 0; i < pixels.size();) {
@@ -78,22 +81,26 @@ std::vector<Sample> colourSamples(const Bitmap& picture, std::size_t most)
         std::size_t end = i + 1;
         while (end < pixels.size() && (pixels[end] | 0xFF000000u) == pixel)
             ++end;
-        while (boxes.size() >= most && slotFor(pixel & cornerMask) == 0) {
+        while (order.size() >= most && table[slotFor(pixel & cornerMask)].count == 0) {
             // Boxes twice as wide: each box moves to its new corner, merged with those
             // before it that share it.
             cornerMask = 0xFF000000u | 0x010101u * ((cornerMask << 1) & 0xFFu);
-            std::vector<Box> narrow;
-            std::swap(boxes, narrow);
-            std::fill(slotOf.begin(), slotOf.end(), 0);
-            for (const Box& box : narrow)
-                add(box.corner, box.corner & cornerMask, box.count, &box);
+            std::vector<Box> narrow(slots, Box{0, 0, 0, 0, 0});
+            std::swap(table, narrow);
+            std::vector<std::uint32_t> narrowOrder;
+            std::swap(order, narrowOrder);
+            for (const std::uint32_t at : narrowOrder) {
+                const Box& box = narrow[at];
+                add(box.corner, box.count, box.r, box.g, box.b);
+            }
         }
-        add(pixel, pixel & cornerMask, end - i, nullptr);
+        add(pixel, end - i, 0, 0, 0);
         i = end;
     }
     std::vector<Sample> samples;
-    samples.reserve(boxes.size());
-    for (const Box& box : boxes) {
+    samples.reserve(order.size());
+    for (const std::uint32_t at : order) {
+        const Box& box = table[at];
         const double n = box.count;
         samples.push_back({{float(red(box.corner) + box.r / n), float(green(box.corner) + box.g / n),
                             float(blue(box.corner) + box.b / n)},
