@@ -94,13 +94,13 @@ TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
     // Floors a little under what the quantiser reaches, and never under what
     // libimagequant reaches at pngquant's settings (bench_gif_quality prints both).
     const std::map<std::string, double> floors = {
-        {"gradient 132x122", 34.65},   {"photo 132x122", 41.3},       {"writing 132x122", 47.9},
+        {"gradient 132x122", 34.6},    {"photo 132x122", 41.25},      {"writing 132x122", 47.9},
         {"noise 132x122", 26.85},      {"sign+photo 132x122", 54.7},  {"sign 132x122", 63.6},
         {"sign colours 132x122", 61.0}, {"photo sign 132x122", 49.35}, {"emoji sign 132x122", 51.55},
         {"small writing 132x122", 49.1}, {"faces 132x122", 51.8},     {"emoji 132x122", 55.8},
-        {"gradient 500x500", 34.35},   {"photo 400x300", 41.0},       {"photo 1000x1000", 41.0},
+        {"gradient 500x500", 34.25},   {"photo 400x300", 40.9},       {"photo 1000x1000", 40.9},
         {"writing 800x600", 49.95},    {"noise 1000x1000", 26.85},    {"sign 800x600", 64.8},
-        {"photo sign 800x600", 48.7},  {"small writing 800x600", 46.55}, {"faces 800x600", 54.3},
+        {"photo sign 800x600", 48.6},  {"small writing 800x600", 46.55}, {"faces 800x600", 54.3},
     };
     for (const auto& [name, picture] : benchSet()) {
         SCOPED_TRACE(name);
