@@ -29,7 +29,7 @@ struct Sample {
 // boxes of colours just wide enough to stay under this number. Boxes of 4 levels for
 // every picture, as they would be quicker, lose up to 1.3 dB on most signs (one gains
 // 0.1) and 5.9 dB on a sign of 428 colours; a limit four times higher gains at most
-// 0.03 dB, for a fifth to a quarter more time on large photos.
+// 0.04 dB, for a third more time on large photos and twice as much on a large gradient.
 constexpr std::size_t MostSamples = std::size_t(1) << 14;
 
 // The picture's colours, each with its number of pixels, in order of first appearance:
@@ -76,7 +76,7 @@ std::vector<Sample> colourSamples(const Bitmap& picture, std::size_t most)
     const std::vector<Pixel>& pixels = picture.pixels;
     for (std::size_t i = 0; i < pixels.size();) {
         // A run of one colour, as along every row of a flat area, is counted at once
-        // (a large sign is counted in a quarter less time).
+        // (without this, a large sign takes half as long again).
         const Pixel pixel = pixels[i] | 0xFF000000u; // the alpha that drawing lowers is no colour
         std::size_t end = i + 1;
         while (end < pixels.size() && (pixels[end] | 0xFF000000u) == pixel)
@@ -302,7 +302,8 @@ std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
         return own;
     }
     // Up to four passes over the samples, or over a few thousand of them and then one
-    // over all: a fifth to a quarter quicker on photos, for 0.03 to 0.1 dB.
+    // over all: a sixth to a fifth quicker on small photos, gradients and noise, a tenth
+    // on large photos, for 0.02 to 0.1 dB.
     constexpr int Passes = 4;
     constexpr std::size_t Thinned = 4096;
     std::vector<Colour> chosen = leastErrorCut(samples, maxColours);

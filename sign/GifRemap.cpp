@@ -28,7 +28,7 @@ void checkPalette(const Bitmap& picture, std::size_t size)
 
 // The nearest entry to a colour of whole levels, remembered for the colours met last: a
 // picture repeats its colours, and the error that diffusion adds mostly moves them by a
-// few levels. Without it, signs and photos take 1.5 to 5 times as long. Two places per
+// few levels. Without it, most pictures take 1.3 to 5 times as long. Two places per
 // hash, the newer first, so that two busy colours that share a hash do not keep pushing
 // each other out (one place: noise takes 1.6 times as long).
 class RememberedNearest {
@@ -141,7 +141,7 @@ std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vect
     CarriedError carried(w);
     std::vector<std::uint8_t> indices(picture.pixels.size());
     for (int y = 0; y < h; ++y, carried.nextLine()) {
-        const Pixel* row = &picture.pixels[std::size_t(y) * std::size_t(w)];
+        const Pixel* row = picture.pixels.data() + std::size_t(y) * std::size_t(w);
         const Pixel* above = y > 0 ? row - w : row;
         const Pixel* below = y + 1 < h ? row + w : row;
         const int step = (y % 2 == 0) ? 1 : -1;

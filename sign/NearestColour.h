@@ -10,7 +10,7 @@ namespace sign {
 // again down to a handful, so that a search goes down one side and looks at the other
 // only when the splitting plane is nearer than the best entry found. Kept in one array:
 // the plane that splits a range is kept at its middle. Ties go to the lowest index. A
-// search through all 256 entries makes the colour reduction 1.4 to 3.5 times slower.
+// search through all 256 entries makes the colour reduction two to four times slower.
 class NearestColour {
 public:
     using Colour = std::array<float, 3>; // red, green, blue in levels

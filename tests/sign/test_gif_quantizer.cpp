@@ -83,10 +83,12 @@ TEST(GifQuantizer, CountsItCannotHonourAreRefused)
     EXPECT_THROW(ditherToPalette(mismatched, {rgb(0, 0, 0)}), std::invalid_argument);
 
     // A picture without pixels has nothing to refuse: an empty palette, no indices.
-    const Bitmap empty(0, 0);
-    const IndexedPicture q = quantize(empty);
-    EXPECT_TRUE(q.palette.empty());
-    EXPECT_TRUE(q.indices.empty());
+    for (const Bitmap& empty : {Bitmap(0, 0), Bitmap(0, 5), Bitmap(7, 0)}) {
+        SCOPED_TRACE(testing::Message() << empty.width << " x " << empty.height);
+        const IndexedPicture q = quantize(empty);
+        EXPECT_TRUE(q.palette.empty());
+        EXPECT_TRUE(q.indices.empty());
+    }
 }
 
 TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
