@@ -1,7 +1,8 @@
 #pragma once
-// The pictures the GIF colour reduction is judged on, shared by its tests and its
-// benchmark: smooth gradients, photo-like fields, anti-aliased writing on a shaded
-// board, noise of some 16 000 colours and a sign whose face is a photo. All drawn here,
+// Pictures the GIF colour reduction is judged on (the whole set is in
+// QuantiserBenchSet.h), and the noise, coverage and letters they are drawn with: smooth
+// gradients, photo-like fields, anti-aliased writing on a shaded board, noise of some
+// 16 000 colours and a sign whose face is a photo. All drawn here,
 // from fixed seeds, at any size: each picture scales its features with its size, so a
 // larger one is the same scene in more pixels.
 #include "sign/Bitmap.h"
