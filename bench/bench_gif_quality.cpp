@@ -9,7 +9,7 @@
 // libimagequant is linked by this benchmark alone; the program never needs it.
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
-#include "QuantiserPictures.h"
+#include "QuantiserBenchSet.h"
 #include "WriterPictures.h"
 
 #include <libimagequant.h>

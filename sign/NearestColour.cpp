@@ -6,20 +6,11 @@
 namespace sign {
 
 NearestColour::NearestColour(const std::vector<Colour>& palette)
-    : nodes_(palette.size()), planes_(palette.size()), clearSq_(palette.size(), 0), colours_(palette)
+    : nodes_(palette.size()), planes_(palette.size())
 {
     for (std::size_t i = 0; i < palette.size(); ++i)
         nodes_[i] = {palette[i], int(i)};
     build(0, nodes_.size());
-    // Each entry against every other: at most 32 640 pairs, no dearer than a search
-    // per entry.
-    std::fill(clearSq_.begin(), clearSq_.end(), INFINITY);
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        for (std::size_t j = i + 1; j < palette.size(); ++j) {
-            const float d = distanceSq(palette[i], palette[j]);
-            clearSq_[i] = std::min(clearSq_[i], d);
-            clearSq_[j] = std::min(clearSq_[j], d);
-        }
 }
 
 void NearestColour::build(std::size_t begin, std::size_t end)
@@ -46,48 +37,48 @@ void NearestColour::build(std::size_t begin, std::size_t end)
     build(middle, end);
 }
 
-int NearestColour::nearest(const Colour& colour, int guess) const
+// The entries of a range are split at the middle one's value on its axis: all before
+// it lie on one side of that plane, it and all after it on the other. The search goes
+// down the colour's side to a range of a few entries, compares them one by one, and
+// keeps each other side passed on the way, to look at later only if its plane is
+// nearer than the best entry found by then.
+int NearestColour::nearest(const Colour& colour) const
 {
-    Best best{INFINITY, -1};
-    if (guess >= 0) {
-        best.distance = distanceSq(colours_[std::size_t(guess)], colour);
-        best.index = guess;
-        // Every other entry lies at least clear - d from the colour.
-        if (4 * best.distance < clearSq_[std::size_t(guess)])
-            return guess;
-    }
-    search(0, nodes_.size(), colour, best);
-    return best.index;
-}
-
-// The entries of [begin, end) are split at the middle one's value on its axis: all
-// before it lie on one side of that plane, it and all after it on the other. The near
-// side is searched first, the far side only if the plane is within reach; a range of a
-// few entries is compared one by one.
-void NearestColour::search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const
-{
-    while (end - begin > Bucket) {
-        const std::size_t middle = (begin + end) / 2;
-        const Plane& plane = planes_[middle];
-        const float across = colour[std::size_t(plane.axis)] - plane.at;
-        if (across < 0)
-            search(begin, middle, colour, best);
-        else
-            search(middle, end, colour, best);
-        if (across * across > best.distance)
-            return;
-        if (across < 0)
-            begin = middle;
-        else
-            end = middle;
-    }
-    for (std::size_t i = begin; i < end; ++i) {
-        const Node& node = nodes_[i];
-        const float d = distanceSq(node.colour, colour);
-        if (d < best.distance || (d == best.distance && node.index < best.index)) {
-            best.distance = d;
-            best.index = node.index;
+    struct Later {
+        std::size_t begin, end;
+        float planeSq; // the squared distance from the colour to the range's plane
+    };
+    Later later[64]; // one per level of the tree, far more than 2^64 entries need
+    int waiting = 0;
+    float bestSq = INFINITY;
+    int best = -1;
+    std::size_t begin = 0, end = nodes_.size();
+    for (;;) {
+        while (end - begin > Bucket) {
+            const std::size_t middle = (begin + end) / 2;
+            const Plane& plane = planes_[middle];
+            const float across = colour[std::size_t(plane.axis)] - plane.at;
+            if (across < 0) {
+                later[waiting++] = {middle, end, across * across};
+                end = middle;
+            } else {
+                later[waiting++] = {begin, middle, across * across};
+                begin = middle;
+            }
         }
+        for (std::size_t i = begin; i < end; ++i) {
+            const float d = distanceSq(nodes_[i].colour, colour);
+            const bool better = d < bestSq || (d == bestSq && nodes_[i].index < best);
+            bestSq = better ? d : bestSq;
+            best = better ? nodes_[i].index : best;
+        }
+        do {
+            if (waiting == 0)
+                return best;
+            --waiting;
+        } while (later[waiting].planeSq > bestSq);
+        begin = later[waiting].begin;
+        end = later[waiting].end;
     }
 }
 

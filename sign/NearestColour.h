@@ -9,7 +9,8 @@ namespace sign {
 // are split at the median of the channel in which they spread most, then each half
 // again down to a handful, so that a search goes down one side and looks at the other
 // only when the splitting plane is nearer than the best entry found. Kept in one array:
-// the plane that splits a range is kept at its middle. Ties go to the lowest index.
+// the plane that splits a range is kept at its middle. Ties go to the lowest index. A
+// search through all 256 entries makes the colour reduction two to four times slower.
 class NearestColour {
 public:
     using Colour = std::array<float, 3>; // red, green, blue in levels
@@ -20,14 +21,9 @@ public:
         return dr * dr + dg * dg + db * db;
     }
 
-    // Each entry also learns its distance to its nearest neighbour, so that a good
-    // guess is taken without any search.
     explicit NearestColour(const std::vector<Colour>& palette);
 
-    // A guess (an entry thought near, or -1) gives the search a bound from the start,
-    // and is the answer outright when the colour lies nearer to it than half way to
-    // its nearest neighbour.
-    int nearest(const Colour& colour, int guess = -1) const;
+    int nearest(const Colour& colour) const;
 
 private:
     struct Node {
@@ -38,20 +34,13 @@ private:
         int axis;
         float at;
     };
-    struct Best {
-        float distance; // squared, to the best entry so far
-        int index;
-    };
     // Ranges of a few entries are compared one by one: cheaper than splitting further.
     static constexpr std::size_t Bucket = 8;
 
     std::vector<Node> nodes_;
-    std::vector<Plane> planes_;  // at the middle of each range that is split
-    std::vector<float> clearSq_; // each entry's squared distance to its nearest other entry
-    std::vector<Colour> colours_;
+    std::vector<Plane> planes_; // at the middle of each range that is split
 
     void build(std::size_t begin, std::size_t end);
-    void search(std::size_t begin, std::size_t end, const Colour& colour, Best& best) const;
 };
 
 } // namespace sign

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures the GIF colour reduction is judged on, shared by its tests and its
-// benchmark: smooth gradients, photo-like fields, anti-aliased writing on a shaded
-// board, noise of some 16 000 colours and a sign whose face is a photo. All drawn here,
+// Pictures the GIF colour reduction is judged on (the whole set is in
+// QuantiserBenchSet.h), and the noise, coverage and letters they are drawn with: smooth
+// gradients, photo-like fields, anti-aliased writing on a shaded board, noise of some
+// 16 000 colours and a sign whose face is a photo. All drawn here,
 // from fixed seeds, at any size: each picture scales its features with its size, so a
 // larger one is the same scene in more pixels.
 #include "sign/Bitmap.h"
@@ -239,29 +240,6 @@ inline Bitmap signWithPhotoFace()
             }
         }
     return b;
-}
-
-// The whole set, each with its name: every kind at the window's 132 × 122, and some at
-// larger sizes to show that the cost grows with the number of pixels and nothing more.
-struct NamedPicture {
-    std::string name;
-    Bitmap picture;
-};
-
-inline std::vector<NamedPicture> benchSet()
-{
-    return {
-        {"gradient 132x122", smoothGradient(132, 122)},
-        {"photo 132x122", photoLike(132, 122)},
-        {"writing 132x122", writingOnGradient(132, 122)},
-        {"noise 132x122", colourNoise(132, 122)},
-        {"sign+photo 132x122", signWithPhotoFace()},
-        {"gradient 500x500", smoothGradient(500, 500)},
-        {"photo 400x300", photoLike(400, 300, 2)},
-        {"photo 1000x1000", photoLike(1000, 1000, 4)},
-        {"writing 800x600", writingOnGradient(800, 600)},
-        {"noise 1000x1000", colourNoise(1000, 1000)},
-    };
 }
 
 } // namespace quantiser_pictures

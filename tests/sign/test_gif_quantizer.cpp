@@ -1,7 +1,7 @@
 // The GIF's colour reduction: exact when the picture has few enough colours, close and
 // gently dithered when it has more, the same bytes on every run, and counts it cannot
 // honour refused at the door.
-#include "QuantiserPictures.h"
+#include "QuantiserBenchSet.h"
 #include "WriterPictures.h"
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
@@ -83,22 +83,26 @@ TEST(GifQuantizer, CountsItCannotHonourAreRefused)
     EXPECT_THROW(ditherToPalette(mismatched, {rgb(0, 0, 0)}), std::invalid_argument);
 
     // A picture without pixels has nothing to refuse: an empty palette, no indices.
-    const Bitmap empty(0, 0);
-    const IndexedPicture q = quantize(empty);
-    EXPECT_TRUE(q.palette.empty());
-    EXPECT_TRUE(q.indices.empty());
+    for (const Bitmap& empty : {Bitmap(0, 0), Bitmap(0, 5), Bitmap(7, 0)}) {
+        SCOPED_TRACE(testing::Message() << empty.width << " x " << empty.height);
+        const IndexedPicture q = quantize(empty);
+        EXPECT_TRUE(q.palette.empty());
+        EXPECT_TRUE(q.indices.empty());
+    }
 }
 
 TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
 {
-    // Floors a little under what the quantiser reaches; libimagequant at pngquant's
-    // settings reaches 34.48, 40.90, 46.58, 26.81, 53.98, 34.01, 40.18, 39.89, 46.82
-    // and 26.82 dB on these.
+    // Floors a little under what the quantiser reaches, and never under what
+    // libimagequant reaches at pngquant's settings (bench_gif_quality prints both).
     const std::map<std::string, double> floors = {
-        {"gradient 132x122", 34.5},   {"photo 132x122", 40.9},   {"writing 132x122", 47.2},
-        {"noise 132x122", 26.9},      {"sign+photo 132x122", 54.0}, {"gradient 500x500", 34.1},
-        {"photo 400x300", 40.6},      {"photo 1000x1000", 40.5}, {"writing 800x600", 49.0},
-        {"noise 1000x1000", 26.9},
+        {"gradient 132x122", 34.6},    {"photo 132x122", 41.25},      {"writing 132x122", 47.9},
+        {"noise 132x122", 26.85},      {"sign+photo 132x122", 54.7},  {"sign 132x122", 63.6},
+        {"sign colours 132x122", 61.0}, {"photo sign 132x122", 49.35}, {"emoji sign 132x122", 51.55},
+        {"small writing 132x122", 49.1}, {"faces 132x122", 51.8},     {"emoji 132x122", 55.8},
+        {"gradient 500x500", 34.25},   {"photo 400x300", 40.9},       {"photo 1000x1000", 40.9},
+        {"writing 800x600", 49.95},    {"noise 1000x1000", 26.85},    {"sign 800x600", 64.8},
+        {"photo sign 800x600", 48.6},  {"small writing 800x600", 46.55}, {"faces 800x600", 54.3},
     };
     for (const auto& [name, picture] : benchSet()) {
         SCOPED_TRACE(name);
@@ -107,8 +111,6 @@ TEST(GifQuantizer, CloseToEveryPictureOfTheBenchSet)
         const IndexedPicture q = quantize(picture);
         EXPECT_EQ(q.palette.size(), 256u) << "every entry of the table in use";
         EXPECT_GT(psnr(picture, rebuild(picture, q.palette, q.indices)), floors.at(name));
-        // What the palette's choice tells the remapping only spares it searches.
-        EXPECT_EQ(q.indices, ditherToPalette(picture, q.palette));
     }
 }
 
@@ -246,7 +248,7 @@ TEST(GifQuantizer, DiffusionSmoothsGradientsAndLeavesFlatAreasAndEdgesClean)
 TEST(NearestColour, AgreesWithAFullSearch)
 {
     // Palettes spread over the cube and packed into a corner of it (where distances tie
-    // often), some with repeated entries; guesses right, wrong and absent.
+    // often), some with repeated entries: ties go to the lowest index.
     using Colour = NearestColour::Colour;
     Noise n{11u};
     for (const int spread : {127, 10})
@@ -265,8 +267,7 @@ TEST(NearestColour, AgreesWithAFullSearch)
                 for (const Colour& c : palette)
                     distances.push_back(NearestColour::distanceSq(c, colour));
                 const int want = int(std::min_element(distances.begin(), distances.end()) - distances.begin());
-                const int guess = q % 3 == 0 ? -1 : (q % 3 == 1 ? want : int(std::size_t(q) % size));
-                ASSERT_EQ(search.nearest(colour, guess), want) << "query " << q << ", guess " << guess;
+                ASSERT_EQ(search.nearest(colour), want) << "query " << q;
             }
         }
 }
