@@ -55,6 +55,34 @@ foreach(page IN LISTS vesk_man_pages)
   install(FILES ${CMAKE_BINARY_DIR}/man/en/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# The sign server as a system service: a unit for one server on the loopback's port
+# 8080 and a template by port (vesk-mivalys2-server@8081), installed where systemd reads
+# them under the prefix (/usr/lib/systemd/system for the package) and enabled by nobody
+# but an administrator. They are written at install time, for the paths of that install:
+# the package's prefix is /usr whatever the build's. The example nginx configuration
+# sets several of them behind nginx.
+if(TARGET vesk-mivalys2-server)
+  set(vesk_units ${CMAKE_BINARY_DIR}/systemd)
+  install(CODE "
+    set(VESK_SERVER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vesk-mivalys2-server\")
+    set(VESK_FACES \"\${CMAKE_INSTALL_PREFIX}/${vesk_share}/Faces\")
+    set(VESK_UNIT_DESCRIPTION \"Vesk-Mivalys2 sign server\")
+    set(VESK_UNIT_LISTEN 127.0.0.1:8080)
+    set(VESK_UNIT_OPTIONS \"\")
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/systemd/vesk-mivalys2-server.service.in
+                   ${vesk_units}/vesk-mivalys2-server.service @ONLY)
+    # An instance among several behind nginx, which keeps the log of every request.
+    set(VESK_UNIT_DESCRIPTION \"Vesk-Mivalys2 sign server on port %i\")
+    set(VESK_UNIT_LISTEN 127.0.0.1:%i)
+    set(VESK_UNIT_OPTIONS \" --quiet\")
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/systemd/vesk-mivalys2-server.service.in
+                   ${vesk_units}/vesk-mivalys2-server@.service @ONLY)
+  ")
+  install(FILES ${vesk_units}/vesk-mivalys2-server.service ${vesk_units}/vesk-mivalys2-server@.service
+          DESTINATION lib/systemd/system)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/examples/nginx.conf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+endif()
+
 # The documentation folder: the licences (the program's, and those of the fonts compiled
 # into it), the copyright file in Debian's format and the package's changelog.
 vesk_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)

@@ -127,7 +127,9 @@ int main(int argc, char** argv)
             say("visage illisible, ses pancartes répondront 500 : " + faces.failure(entry.number));
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = options.threads > 0 ? options.threads : int(cores);
+    // One per core by default, within the bound that --threads has (and a service's
+    // unit counts its tasks by).
+    const int threads = options.threads > 0 ? options.threads : std::min(int(cores), server::MaxThreads);
     try {
         const server::Pages pages = server::Pages::load();
         server::SignFiles signs(std::move(faces), VESK_VERSION, threads, options.cacheMb << 20,

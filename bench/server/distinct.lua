@@ -1,6 +1,7 @@
 -- wrk: a different sign at every request, as a forum full of posts asks for them: every
 -- face in turn, one to three lines, a colour now and then. The first argument after --
--- names the run, so that no run asks for a sign an earlier one left in a cache.
+-- names the run, so that no run asks for a sign an earlier one left in a cache; the
+-- second is the format (png unless given).
 local threads = 0
 
 function setup(thread)
@@ -14,6 +15,7 @@ local boards = {"FFFF00", "FFFFFF", "CCE5FF", "FFD8B0"}
 
 function init(args)
   run = args[1] or "r"
+  format = args[2] or "png"
   n = 0
 end
 
@@ -24,7 +26,7 @@ function request()
   local path = "/signe/" .. face .. "/" .. run .. "_" .. thread .. "_" .. n
   if n % shown >= 1 then path = path .. "/Pancarte_" .. (n % 1000) end
   if n % shown == 2 then path = path .. "/ligne_3" end
-  path = path .. ".png"
+  path = path .. "." .. format
   if n % 3 == 0 then path = path .. "?board=" .. boards[n % #boards + 1] end
   return wrk.format("GET", path)
 end

@@ -18,7 +18,7 @@ deb=${debs[0]}
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vesk-mivalys2 ] || e2e_fail "the package is named '$(field Package)'"
-for lib in libqt6widgets6 libgif7 libpng16-16 libjpeg62-turbo; do
+for lib in libqt6widgets6 libgif7 libpng16-16 libjpeg62-turbo libmicrohttpd12; do
     field Depends | grep -q "\b$lib\b" || e2e_fail "Depends lacks $lib: $(field Depends)"
 done
 for recommended in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji qt6-wayland; do
@@ -36,7 +36,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vesk-mivalys2/changelog
 # What the package holds, as its list shows it.
 dpkg-deb -c "$deb" | awk '{print $1, $NF}' >"$E2E_TMP/contents"
 holds() { grep -q " \./usr/$1\$" "$E2E_TMP/contents" || e2e_fail "the package lacks usr/$1"; }
-for f in bin/vesk-mivalys2 bin/vesk-mivalys2-start; do
+for f in bin/vesk-mivalys2 bin/vesk-mivalys2-start bin/vesk-mivalys2-server; do
     grep -q "^-rwxr-xr-x \./usr/$f\$" "$E2E_TMP/contents" || e2e_fail "usr/$f is not in the package as a program"
 done
 [ "${E2E_SIGN:-0}" = 1 ] && holds bin/vesk-mivalys2-sign
@@ -51,6 +51,13 @@ holds share/man/fr/man1/vesk-mivalys2-start.1.gz
 holds share/doc/vesk-mivalys2/copyright
 holds share/doc/vesk-mivalys2/LICENSE
 holds share/doc/vesk-mivalys2/fonts/LICENSE-Liberation.txt
+holds share/man/fr/man1/vesk-mivalys2-server.1.gz
+holds lib/systemd/system/vesk-mivalys2-server.service
+holds lib/systemd/system/vesk-mivalys2-server@.service
+holds share/doc/vesk-mivalys2/examples/nginx.conf
+# The units are installed, never enabled: nothing under /etc, no script of the package's.
+! grep -q ' \./etc/' "$E2E_TMP/contents" || e2e_fail "the package writes under /etc: $(grep ' ./etc/' "$E2E_TMP/contents")"
+[ -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst|rm$')" ] || e2e_fail "the package has maintainer scripts"
 ! grep -q 'share/doc/VeskMivalys2' "$E2E_TMP/contents" || e2e_fail "documentation under the project's name"
 # Only what Debian allows: folders 0755, files 0644 or programs 0755, all root's.
 dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ || $2 != "root/root"' >"$E2E_TMP/odd"
@@ -70,4 +77,59 @@ echo '<!DOCTYPE html><title>mes notes</title>' >"$home/Images/Vesk-Mivalys2/Vesk
 installed_road "$root/usr" "$home" "$home/Images/Vesk-Mivalys2"
 grep -q 'mes notes' "$home/Images/Vesk-Mivalys2/VeskMivalys.html" || e2e_fail "the user's own help page was replaced"
 [ -f "$home/Images/Vesk-Mivalys2/VeskMivalys-fenetre.png" ] || e2e_fail "the help page's picture was not copied"
+
+# The sign server's units, as systemd's own review rates them: at most 2.0 of exposure.
+units="$root/usr/lib/systemd/system"
+cp "$units/vesk-mivalys2-server@.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"
+for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
+    systemd-analyze security --offline=true --root="$root" "$unit" >"$E2E_TMP/security.log" 2>&1
+    exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\) .*/\1/p' "$E2E_TMP/security.log")
+    [ -n "$exposure" ] || e2e_fail "systemd-analyze rates no exposure: $(cat "$E2E_TMP/security.log")"
+    awk -v e="$exposure" 'BEGIN { exit !(e <= 2.0) }' || e2e_fail "$(basename "$unit") is exposed $exposure: $(cat "$E2E_TMP/security.log")"
+    e2e_log "$(basename "$unit"): exposure $exposure"
+done
+
+# The template's own command, its port chosen by the system, started under the unit's
+# restrictions (and as nobody when the test runs as root): it finds its files in the
+# package, and answers every door's signs, in every script, with the bytes of the same
+# server unrestricted; on SIGTERM it exits 0.
+read -r -a command <<<"$(sed -n 's/^ExecStart=//p' "$units/vesk-mivalys2-server@.service")"
+[ "${command[0]}" = /usr/bin/vesk-mivalys2-server ] || e2e_fail "the unit starts ${command[0]}"
+for ((i = 0; i < ${#command[@]}; i++)); do
+    case ${command[i]} in
+        /usr/*) [ -e "$root${command[i]}" ] || e2e_fail "the unit names ${command[i]}, not in the package"
+                command[i]=$root${command[i]} ;;
+        *%i*) command[i]=${command[i]//%i/0} ;;
+    esac
+done
+chmod a+rx "$E2E_TMP" "$root"
+declare -A port pid
+trap 'kill "${pid[@]}" 2>/dev/null; e2e_cleanup' EXIT
+start_server() { # name [sandbox...]: the server started, its port once it listens
+    local name=$1
+    shift
+    "$@" "${command[@]}" 2>"$E2E_TMP/$name.err" &
+    pid[$name]=$!
+    for _ in $(seq 100); do grep -q 'écoute' "$E2E_TMP/$name.err" && break; sleep 0.1; done
+    port[$name]=$(grep -o 'http://127.0.0.1:[0-9]*' "$E2E_TMP/$name.err" | cut -d: -f3)
+    [ -n "${port[$name]}" ] || e2e_fail "the $name server does not start: $(cat "$E2E_TMP/$name.err")"
+}
+start_server restricted /usr/bin/python3 "$E2E_SOURCE/tests/e2e/unit_sandbox.py" "$units/vesk-mivalys2-server@.service"
+start_server free
+for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/Bravo_!.gif" \
+               "/signe/27/%F0%9F%98%80%F0%9F%91%8D/%CE%B3%CE%B5%CE%B9%CE%AC/%D8%B3%D9%84%D8%A7%D9%85.jpg" \
+               "/signe/14/%E0%A4%A8%E0%A4%AE%E0%A4%B8%E0%A5%8D%E0%A4%A4%E0%A5%87/%E4%BD%A0%E5%A5%BD.bmp"; do
+    for side in restricted free; do
+        code=$(curl -sS -g -o "$E2E_TMP/$side.body" -w '%{http_code}' "http://127.0.0.1:${port[$side]}$address") || code=none
+        [ "$code" = 200 ] || e2e_fail "the $side server answers $address with $code: $(tail -n 5 "$E2E_TMP/$side.err")"
+    done
+    cmp -s "$E2E_TMP/restricted.body" "$E2E_TMP/free.body" \
+        || e2e_fail "under its unit's restrictions the server answers other bytes for $address"
+done
+for side in restricted free; do
+    kill -TERM "${pid[$side]}"
+    code=0
+    wait "${pid[$side]}" || code=$?
+    [ "$code" = 0 ] || e2e_fail "the $side server exits $code on SIGTERM: $(tail -n 5 "$E2E_TMP/$side.err")"
+done
 e2e_log "ok"
