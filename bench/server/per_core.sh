@@ -21,24 +21,14 @@ done
 [ -x "$server" ] || { echo "missing: $server (cmake --build $build --target vesk-mivalys2-server)" >&2; exit 1; }
 [ "$(nproc)" -ge 2 ] || { echo "needs two cores: one for the servers, one for wrk" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/common.sh"
 
-taskset -c 0 "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --threads 1 --quiet 2>"$work/server.err" &
-server_pid=$!
-pids+=("$server_pid")
-for _ in $(seq 100); do grep -q "écoute" "$work/server.err" && break; sleep 0.1; done
-port=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/server.err" | cut -d: -f3)
-[ -n "$port" ] || { echo "the server did not start: $(cat "$work/server.err")" >&2; exit 1; }
+start_server server taskset -c 0 "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --threads 1 --quiet
+server_pid=$started_pid
+port=$started_port
 ours="http://127.0.0.1:$port"
 
-front_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+front_port=$(free_port)
 "$root/tests/server/nginx_conf.sh" "$root" "$work/nginx" "$front_port" "$port" "$port" 1
 taskset -c 0 "$nginx" -p "$work/nginx" -e "$work/nginx/error.log" -c "$work/nginx/nginx.conf" &
 nginx_pid=$!

@@ -21,24 +21,12 @@ done
 "$python" -c 'import PIL' 2>/dev/null || { echo "missing: python3-pil" >&2; exit 1; }
 [ -x "$server" ] || { echo "missing: $server (cmake --build $build --target vesk-mivalys2-server)" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_port() { "$python" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+source "$here/common.sh"
 
 # Ours: the default threads (one per core), the default cache, no log lines.
-"$server" --listen 127.0.0.1:0 --faces "$root/Faces" --quiet 2>"$work/ours.err" &
-ours_pid=$!
-pids+=("$ours_pid")
-for _ in $(seq 100); do grep -q "écoute" "$work/ours.err" 2>/dev/null && break; sleep 0.1; done
-ours_port=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/ours.err" | cut -d: -f3)
-ours="http://127.0.0.1:$ours_port"
+start_server ours "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --quiet
+ours_pid=$started_pid
+ours="http://127.0.0.1:$started_port"
 
 pillow_port=$(free_port)
 "$python" "$here/pillow_server.py" --port "$pillow_port" --faces "$root/Faces" --fonts "$root/assets/fonts" \
