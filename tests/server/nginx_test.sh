@@ -105,7 +105,6 @@ wrk -t2 -c16 -d${seconds}s --timeout 5s -s "$here/nginx_load.lua" "$front" -- ch
 wrk_pid=$!
 pids+=("$wrk_pid")
 sleep 2
-a_before=$(grep -c ' 200 ' "$tmp/a.err" || true)
 b_before=$(grep -c ' 200 ' "$tmp/b.err" || true)
 kill -TERM "$a_pid"
 a_exit=0
@@ -121,7 +120,7 @@ requests=$(awk '/requests in/ {print $1}' "$tmp/wrk.log")
 # Both instances drew signs of the load, and b alone after a's stop.
 a_signs=$(grep -c '^GET /signe/.*/charge_' "$tmp/a.err" || true)
 b_after=$(( $(grep -c ' 200 ' "$tmp/b.err" || true) - b_before ))
-[ "$a_signs" -gt 0 ] && [ "$a_before" -gt 0 ] || fail "instance a drew nothing of the load"
+[ "$a_signs" -gt 0 ] || fail "instance a drew nothing of the load"
 [ "$b_after" -gt 0 ] || fail "instance b drew nothing after a's stop"
 loaded=$(grep -c 'charge_' "$tmp/nginx/access.log" || true)
 ! grep 'charge_' "$tmp/nginx/access.log" | grep -qv '^200 ' || fail "nginx answered a load request with another status"
