@@ -23,6 +23,6 @@ cmake --build "$out"
 (cd "$out" && cpack -G DEB)
 deb=$(ls -t "$out"/package/*.deb | head -n 1)
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error "$deb"
+  lintian --fail-on error,warning "$deb"
 fi
 echo "$deb"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: cpack makes it from the build folder; it holds every installed
-# file, lintian finds no error in it, its Depends are computed, its Recommends name the
-# fallback fonts and Qt's Wayland plugin, and its home page is https. Unpacked into a
-# temporary root, its menu command, reached through a link, starts with a home folder
-# whose pictures folder is set: the working folder is made there, a user's own help page
-# already in it is kept, a save lands there and the help button opens that page.
+# file, lintian finds no error or warning in it, its Depends are computed, its
+# Recommends name the fallback fonts and Qt's Wayland plugin, and its home page is
+# https. Unpacked into a temporary root, its menu command, reached through a link,
+# starts with a home folder whose pictures folder is set: the working folder is made
+# there, a user's own help page already in it is kept, a save lands there and the help
+# button opens that page. Then the sign server's units and the server started by them.
 source "$(dirname "$0")/e2e-common.sh"
 source "$(dirname "$0")/e2e-installed.sh"
 : "${E2E_BUILD:?E2E_BUILD must name the build folder}"
@@ -63,7 +64,7 @@ holds share/doc/vesk-mivalys2/examples/nginx.conf
 dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ || $2 != "root/root"' >"$E2E_TMP/odd"
 [ ! -s "$E2E_TMP/odd" ] || e2e_fail "odd modes or owners: $(cat "$E2E_TMP/odd")"
 
-lintian --fail-on error "$deb" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian: $(cat "$E2E_TMP/lintian.log")"
+lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian: $(cat "$E2E_TMP/lintian.log")"
 
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root" || e2e_fail "dpkg-deb -x failed"
