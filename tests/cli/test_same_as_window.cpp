@@ -85,6 +85,8 @@ const std::vector<Case>& cases()
         {"white on black, a middle line left empty",
          24, {QStringLiteral("&Fin"), QString(), QStringLiteral("bas")}, sign::fromRgb(255, 255, 255),
          sign::fromRgb(0, 0, 0), {}, 3},
+        {"letters with their marks typed apart", 21,
+         {QString::fromUtf8("A\u030Angstro\u0308m"), QString::fromUtf8("Mu\u0308ller e\u0301te\u0301")}, {}, {}, {}, 0},
         {"Windows-1252 extras", 13, {QString::fromUtf8("Noël à 5 € « ok »")}, {}, {}, {}, 1},
     };
     return all;

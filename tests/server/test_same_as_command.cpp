@@ -30,6 +30,9 @@ TEST(SameAsCommand, EverySignHasTheCommandsBytes)
         {"/signe/21/.png", {"--face", "21", "--format", "png"}},
         {"/signe/23/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82/%E4%BD%A0%E5%A5%BD/%F0%9F%98%80%F0%9F%8E%89.png",
          {"--face", "23", "--line", "Привет", "--line", "你好", "--line", "😀🎉", "--format", "png"}},
+        // Letters with marks typed apart, and a line mixing the machine's fonts.
+        {"/signe/22/A%CC%8Angstro%CC%88m/%F0%9F%91%8D%F0%9F%8F%BD_%E4%BD%A0%E5%A5%BD_%D0%B4%D1%80%D1%83%D0%B3.gif",
+         {"--face", "22", "--line", "A\u030Angstro\u0308m", "--line", "👍🏽 你好 друг", "--format", "gif"}},
         {"/signe/24/&Fichier/R&&D/a&.bmp",
          {"--face", "24", "--line", "&Fichier", "--line", "R&&D", "--line", "a&", "--format", "bmp"}},
         {"/signe/25/100~p/~h1_~s_2~q/~~__~~.jpg?board=000000&writing=FFFFFF",
