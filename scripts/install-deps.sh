@@ -13,7 +13,9 @@ packages=(
   # The sign server's benchmark: wrk's load, the Pillow server it is set beside, curl.
   wrk python3-pil curl
   nginx  # the test of two sign servers behind the example configuration
-  python3-seccomp  # the package's test starts the server under its unit's system-call filter
+  # The package's test: systemd-analyze rates the server's units, and the server is started
+  # under its unit's system-call filter.
+  systemd python3-seccomp
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox
   dpkg-dev lintian appstream desktop-file-utils man-db xdg-user-dirs python3-html5lib

@@ -70,7 +70,11 @@ def main():
     if values.get("MemoryDenyWriteExecute") == ["yes"]:
         libc = ctypes.CDLL(None, use_errno=True)
         if libc.prctl(PR_SET_MDWE, PR_MDWE_REFUSE_EXEC_GAIN, 0, 0, 0) != 0:
-            sys.exit(f"the kernel refuses PR_SET_MDWE: {os.strerror(ctypes.get_errno())}")
+            if ctypes.get_errno() != errno.EINVAL:
+                sys.exit(f"the kernel refuses PR_SET_MDWE: {os.strerror(ctypes.get_errno())}")
+            # A kernel older than 6.3: the rest still holds.
+            print("unit_sandbox: this kernel cannot refuse writable code (PR_SET_MDWE): not checked",
+                  file=sys.stderr)
 
     sandbox = seccomp.SyscallFilter(defaction=seccomp.ERRNO(refusal))
     for name in sorted(allowed - {"socket"}):
