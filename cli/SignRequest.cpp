@@ -1,6 +1,7 @@
 #include "cli/SignRequest.h"
 
 #include "cli/ShownText.h"
+#include "sign/Color.h"
 #include "sign/FaceTable.h"
 
 #include <QStringDecoder>
@@ -25,17 +26,6 @@ bool allDigits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 int parseFace(std::string_view text)
@@ -58,11 +48,9 @@ int linesShown(int face)
 
 sign::TColor parseColour(std::string_view text, const char* what)
 {
-    if (text.size() == 7 && text[0] == '#'
-        && std::all_of(text.begin() + 1, text.end(), [](char c) { return hexDigit(c) >= 0; })) {
-        const auto byte = [&](int at) { return hexDigit(text[at]) * 16 + hexDigit(text[at + 1]); };
-        return sign::fromRgb(byte(1), byte(3), byte(5));
-    }
+    if (!text.empty() && text.front() == '#')
+        if (const std::optional<sign::TColor> colour = sign::colourFromHex(text.substr(1)))
+            return *colour;
     throw Failure("la couleur " + std::string(what) + " " + quoted(text)
                   + " n'est pas de la forme #RRGGBB (par exemple #FF0000 pour le rouge)");
 }

@@ -162,19 +162,7 @@ std::optional<sign::TColor> colourOf(std::string_view text)
 {
     if (!text.empty() && text.front() == '#')
         text.remove_prefix(1);
-    if (text.size() != 6)
-        return std::nullopt;
-    int value[6];
-    for (int i = 0; i < 6; ++i) {
-        const char c = text[std::size_t(i)];
-        value[i] = c >= '0' && c <= '9' ? c - '0'
-                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                          : -1;
-        if (value[i] < 0)
-            return std::nullopt;
-    }
-    return sign::fromRgb(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
+    return sign::colourFromHex(text);
 }
 
 std::string hexOf(sign::TColor colour)

@@ -1,21 +1,12 @@
 #include "server/UrlText.h"
 
+#include "sign/Color.h"
+
 #include <cstdint>
 
 namespace server {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
@@ -68,8 +59,8 @@ std::optional<std::string> percentDecoded(std::string_view text)
         }
         if (text.size() - i < 3)
             return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = sign::hexDigit(text[i + 1]);
+        const int low = sign::hexDigit(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += char(high * 16 + low);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // Colours as the window stores them: explicit colours are 0x00BBGGRR; values with
 // the top bit set name a system colour that is resolved when drawing.
@@ -50,6 +52,35 @@ inline constexpr Pixel toPixel(TColor c)
 inline constexpr TColor fromRgb(int r, int g, int b)
 {
     return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
+}
+
+// The value of a hexadecimal digit of either case; -1 for any other character.
+inline constexpr int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// An explicit colour written RRGGBB, six hexadecimal digits of either case, as the
+// command line, batch files and sign addresses give it (each after its own prefix);
+// nothing for any other text.
+inline constexpr std::optional<TColor> colourFromHex(std::string_view text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    int byte[3] = {};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0)
+            return std::nullopt;
+        byte[i / 2] = byte[i / 2] * 16 + digit;
+    }
+    return fromRgb(byte[0], byte[1], byte[2]);
 }
 
 } // namespace sign
