@@ -37,10 +37,12 @@
     return out;
   }
 
+  // As the server writes a line: a run of _ reads as underscores two by two and a space
+  // at its end, so a space before another space or an underscore is written %20.
   function escapedLine(text) {
-    let out = '';
-    for (const c of text) out += LineEscapes[c] ?? c;
-    return percentEncoded(out);
+    const characters = Array.from(text);
+    return characters.map((c, i) => (c === ' ' && (characters[i + 1] === ' ' || characters[i + 1] === '_')
+      ? '%20' : percentEncoded(LineEscapes[c] ?? c))).join('');
   }
 
   // A line of an address back to its text; null when it is not one.
@@ -137,28 +139,31 @@
   }
 
   // A box holds one line: a tab from a paste stays, as in the window; other control
-  // characters would make an address the server refuses.
-  const withoutControls = (text) => text.replace(/[\u0000-\u0008\u000a-\u001f\u007f]/g, '');
-
-  const isHigh = (c) => c >= 0xd800 && c <= 0xdbff;
-  const isLow = (c) => c >= 0xdc00 && c <= 0xdfff;
+  // characters (C0, DEL, C1) would make an address the server refuses.
+  const withoutControls = (text) => text.replace(/[\u0000-\u0008\u000a-\u001f\u007f-\u009f]/g, '');
 
   // The box's new text, made to fit: what was there stays, and of what came in, as
-  // many whole characters as there is room for. Returns the text and where the caret goes.
+  // many whole characters as there is room for. The two texts are compared character by
+  // character as a reader sees them, so that what came in takes along the character it
+  // joins (an accent typed after its letter, a skin tone after its emoji); when nothing
+  // of it fits, that character stays as it was. Returns the text and where the caret goes.
   function boxFitted(before, after) {
     const clean = withoutControls(after);
     if (clean.length <= LineMaxUnits) return clean === after ? null : { text: clean, caret: null };
-    let start = 0;
-    while (start < before.length && start < clean.length && before[start] === clean[start]) ++start;
-    if (start > 0 && isHigh(clean.charCodeAt(start - 1))) --start;
-    let end = 0;
-    while (end < before.length - start && end < clean.length - start
-           && before[before.length - 1 - end] === clean[clean.length - 1 - end]) ++end;
-    if (end > 0 && isLow(clean.charCodeAt(clean.length - end))) --end;
-    const room = LineMaxUnits - start - end;
+    const old = graphemes(before);
+    const now = graphemes(clean);
+    let head = 0;
+    while (head < old.length && head < now.length && old[head] === now[head]) ++head;
+    let tail = 0;
+    while (tail < old.length - head && tail < now.length - head
+           && old[old.length - 1 - tail] === now[now.length - 1 - tail]) ++tail;
+    const start = now.slice(0, head).join('');
+    const end = now.slice(now.length - tail).join('');
+    const room = LineMaxUnits - start.length - end.length;
     if (room < 0) return { text: fitted(clean, LineMaxUnits), caret: null };
-    const added = fitted(clean.slice(start, clean.length - end), room);
-    return { text: clean.slice(0, start) + added + clean.slice(clean.length - end), caret: start + added.length };
+    let added = fitted(now.slice(head, now.length - tail).join(''), room);
+    if (!added) added = old.slice(head, old.length - tail).join('');
+    return { text: start + added + end, caret: start.length + added.length };
   }
 
   // --- The page -----------------------------------------------------------------------
@@ -186,7 +191,11 @@
   let boxTexts = boxes.map((box) => box.value);
   let framed = faceButtons.findIndex((b) => Number(b.dataset.visage) === sign.face);
 
+  // Whether the status says why the server refused the sign the page holds.
+  let refusalShown = false;
+
   function say(text) {
+    refusalShown = false;
     // The same message again is announced again.
     status.textContent = '';
     if (text) requestAnimationFrame(() => { status.textContent = text; });
@@ -222,6 +231,7 @@
     if (address === shownAddress) {
       shownTicket = ticket;
       $('#pancarte').alt = alt;
+      shownAgain();
       return;
     }
     const next = new Image(132, 122);
@@ -233,16 +243,41 @@
       next.id = 'pancarte';
       next.alt = alt;
       $('#pancarte').replaceWith(next);
+      shownAgain();
     }, () => {
+      if (ticket < shownTicket) return;
+      // The last picture stays; none asked for before this one replaces it any more.
+      shownTicket = ticket;
       if (ticket === asked) refused(address);
     });
   }
 
-  // The server says why in a short French text.
+  const ServerSilent = 'La pancarte n\'a pas pu être faite : le serveur ne répond pas.';
+  const refusalText = (why) => 'La pancarte n\'a pas pu être faite' + (why ? ' : ' + why : '.');
+
+  // The server's short French text for a sign it refuses; null when it answered it.
+  async function refusalOf(address) {
+    try {
+      const answer = await fetch(address);
+      return answer.ok ? null : refusalText((await answer.text()).trim());
+    } catch {
+      return ServerSilent;
+    }
+  }
+
   function refused(address) {
-    fetch(address).then((answer) => (answer.ok ? '' : answer.text())).then(
-      (why) => say('La pancarte n\'a pas pu être faite' + (why ? ' : ' + why.trim() : '.')),
-      () => say('La pancarte n\'a pas pu être faite : le serveur ne répond pas.'));
+    refusalOf(address).then((why) => {
+      if (why === null || address !== signAddress(sign)) return;
+      say(why);
+      refusalShown = true;
+    });
+  }
+
+  // A sign shown again after a refusal: the refusal no longer holds.
+  function shownAgain() {
+    if (!refusalShown) return;
+    refusalShown = false;
+    say('');
   }
 
   // --- Showing the sign on the controls --------------------------------------------
@@ -365,15 +400,26 @@
       say(CannotCopyImage);
       return;
     }
-    const picture = fetch(signAddress(sign, 'png')).then((answer) => {
-      if (!answer.ok) throw new Error(String(answer.status));
+    // Where the server refuses the sign, its reason is the message, not the browser.
+    let refusal = null;
+    const address = signAddress(sign, 'png');
+    const picture = fetch(address).then(async (answer) => {
+      if (!answer.ok) {
+        refusal = refusalText((await answer.text()).trim());
+        throw new Error(String(answer.status));
+      }
       return answer.blob();
+    }, (failure) => {
+      refusal = ServerSilent;
+      throw failure;
     });
     try {
       await navigator.clipboard.write([new ClipboardItem({ 'image/png': picture })]);
       say('Image copiée (PNG) : collez-la où vous voulez.');
     } catch {
-      say(CannotCopyImage);
+      await picture.catch(() => {});
+      say(refusal ?? CannotCopyImage);
+      refusalShown = refusal !== null;
     }
   });
 

@@ -134,6 +134,8 @@ describe('the preview is the window\'s save', () => {
     { face: 5, lines: ['Bravo, toi !', 'été 100 % ~ #1'], writing: '#CC0000', format: 'gif' },
     { face: 27, lines: ['On y va ?', 'a_b / c&d', 'Привет 😀'], background: '#3366CC', format: 'jpg' },
     { face: 13, lines: ['', 'Seconde seule'], writing: '#FFFFFF', board: '#000080', format: 'bmp' },
+    // Spaces beside spaces and underscores, which an address spells apart.
+    { face: 21, lines: ['a  b', ' _x_ ', '__  _'], format: 'png' },
   ];
   const colourBoxes = { writing: 'Couleur de l\'écriture', board: 'Couleur du fond de la pancarte', background: 'Couleur du fond de l\'image' };
   const formatNames = { gif: 'Gif', png: 'Png', jpg: 'Jpg', bmp: 'Bmp' };
@@ -170,31 +172,44 @@ describe('the preview is the window\'s save', () => {
       ['1/2 #3 100% ~', '1~s2_~h3_100~p_~~'],
       ['<b>&"x"', '%3Cb%3E&%22x%22'],
       ['😀', '%F0%9F%98%80'],
+      ['a  b', 'a%20_b'],
+      [' _ ', '%20___'],
     ];
     for (const [text, piece] of cases) {
       await box(page, 1).fill(text);
       assert.equal(await linkPath(page), `/signe/20/${piece}.gif`, text);
     }
+    // The page's own address gives the same text back.
+    await box(page, 1).fill('a  b _c_ ');
+    await page.reload();
+    assert.equal(await box(page, 1).inputValue(), 'a  b _c_ ');
   });
 });
 
 describe('a line holds at most 23 UTF-16 units and never half a character', () => {
   const cases = [
-    // [what the box holds, what comes in at its end, what it then holds]
-    ['', 'abcdefghijklmnopqrstuvwxyz0123', 'abcdefghijklmnopqrstuvw'],
-    ['abcdefghijklmnopqrstuv', '😀', 'abcdefghijklmnopqrstuv'],
-    ['abcdefghijklmnopqrstu', '😀😀', 'abcdefghijklmnopqrstu😀'],
-    ['abcdefghijklmnopqrstuv', 'e\u0301', 'abcdefghijklmnopqrstuv'],
-    ['abcdefghijklmnopq', '👨‍👩‍👧x', 'abcdefghijklmnopq'],
-    ['abc', 'x\u0007y\tz', 'abcxy\tz'],
+    // [what the box holds, where the caret is (null: its end), what comes in, what it then holds]
+    ['', null, 'abcdefghijklmnopqrstuvwxyz0123', 'abcdefghijklmnopqrstuvw'],
+    ['abcdefghijklmnopqrstuv', null, '😀', 'abcdefghijklmnopqrstuv'],
+    ['abcdefghijklmnopqrstu', null, '😀😀', 'abcdefghijklmnopqrstu😀'],
+    ['abcdefghijklmnopqrstuv', null, 'e\u0301', 'abcdefghijklmnopqrstuv'],
+    ['abcdefghijklmnopq', null, '👨‍👩‍👧x', 'abcdefghijklmnopq'],
+    ['abc', null, 'x\u0007y\tz\u0085', 'abcxy\tz'],
+    // What comes in joins the character before it: that character stays as it was.
+    ['abcdefghijklmnopqrstuve', null, '\u0301', 'abcdefghijklmnopqrstuve'],
+    ['abcdefghijklmnopqrstue', 21, 'e\u0301', 'abcdefghijklmnopqrstue'],
+    ['abcdefghijklmnopqrs👍', 19, '👍🏽', 'abcdefghijklmnopqrs👍'],
+    ['abcdefghijklmnopqr👩', 18, '👩‍💻', 'abcdefghijklmnopqr👩'],
+    ['abcdefghijklmnopqrs👍', null, '🏽', 'abcdefghijklmnopqrs👍🏽'],
   ];
   test('what comes in is cut before the first character that does not fit', async () => {
     const { page } = await openPage();
-    for (const [held, incoming, result] of cases) {
+    for (const [held, caret, incoming, result] of cases) {
       await box(page, 1).fill(held);
       await box(page, 1).press('End');
+      if (caret !== null) await box(page, 1).evaluate((b, at) => b.setSelectionRange(at, at), caret);
       await page.keyboard.insertText(incoming);
-      const what = `${JSON.stringify(held)} + ${JSON.stringify(incoming)}`;
+      const what = `${JSON.stringify(held)} + ${JSON.stringify(incoming)} at ${caret ?? 'the end'}`;
       assert.equal(await box(page, 1).inputValue(), result, what);
       assert.ok(result.length <= 23, what);
       await settledPreview(page);
@@ -312,6 +327,44 @@ describe('copies', () => {
     await page.getByRole('button', { name: 'Copier le lien' }).click();
     await page.getByText('le lien est sélectionné').waitFor();
     assert.equal(await page.evaluate(() => getSelection().toString()), await page.locator('#lien').textContent());
+  });
+});
+
+describe('a sign the server refuses', () => {
+  test('its reason shows until a sign is made again, and no older picture comes back', async () => {
+    const { page } = await openPage();
+    const context = page.context();
+    const first = await settledPreview(page);
+    const refusal = 'La pancarte n\'a pas pu être faite : la ligne 1 ne convient pas';
+    // One sign's picture takes its time; the next sign is refused before it comes.
+    await page.route('**/signe/20/LENT/**', async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await route.continue();
+    });
+    await page.route('**/signe/20/REFUS/**',
+      (route) => route.fulfill({ status: 400, contentType: 'text/plain; charset=utf-8', body: 'la ligne 1 ne convient pas\n' }));
+    try {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+      await box(page, 1).fill('LENT');
+      await box(page, 1).fill('REFUS');
+      await page.getByText(refusal).waitFor();
+      await page.waitForTimeout(2000);
+      const shown = await page.evaluate(() => new URL(document.querySelector('#pancarte').src).pathname);
+      assert.equal(shown, first, 'the last picture shown stays');
+
+      // The copy says the server's reason, not the browser's.
+      await page.getByRole('button', { name: 'Copier le lien' }).click();
+      await page.getByText('Lien copié').waitFor();
+      await page.getByRole('button', { name: 'Copier l\'image' }).click();
+      await page.getByText(refusal).waitFor();
+
+      await box(page, 1).fill('bon');
+      assert.equal(await settledPreview(page), '/signe/20/bon/---/---.gif');
+      await page.waitForFunction(() => document.querySelector('#etat').textContent === '');
+    } finally {
+      await context.clearPermissions();
+      await page.unrouteAll();
+    }
   });
 });
 
