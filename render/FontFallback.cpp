@@ -4,6 +4,7 @@
 #include "render/Fonts.h"
 #include "render/MachineFonts.h"
 
+#include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QSet>
@@ -176,6 +177,16 @@ ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours)
     if (QString family = familyDrawing(composedCharacters); !family.isEmpty())
         return {whole, family};
     return {cluster, {}};
+}
+
+QString machineFontsDigest()
+{
+    const std::unique_lock<std::shared_mutex> changing(fontsMutex());
+    Fallback& state = fallback();
+    if (!state.machine.available())
+        return QStringLiteral("none");
+    return QString::fromLatin1(
+        QCryptographicHash::hash(state.machine.description(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 bool coverText(const QString& text, const QFont& font)

@@ -24,6 +24,13 @@ namespace render {
 // this thread holds a FontsInUse.
 bool coverText(const QString& text, const QFont& font);
 
+// What the machine's fonts would draw in place of ours: the fonts its configuration
+// ranks for sans-serif writing, each by its file, face and size, as a hex digest. Two
+// machines with the same digest draw every sign alike; one whose fonts differ (another
+// font installed, a newer version, none at all) has another. Reads the machine's
+// configuration, so never at a window's start-up; "none" where it cannot be read.
+QString machineFontsDigest();
+
 // How a grapheme cluster is drawn whole by one font.
 struct ClusterDrawing {
     QString text;    // the cluster as typed, or composed where only that form is whole in a font

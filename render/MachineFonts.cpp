@@ -1,5 +1,7 @@
 #include "render/MachineFonts.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace render {
@@ -40,6 +42,28 @@ bool MachineFonts::available()
         FcPatternDestroy(pattern);
     }
     return true;
+}
+
+QByteArray MachineFonts::description()
+{
+    QByteArray lines;
+    if (!available())
+        return lines;
+    for (const FcFontSet* set : ranked_) {
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            struct stat status {};
+            const long long size = ::stat(reinterpret_cast<const char*>(file), &status) == 0 ? status.st_size : -1;
+            lines += reinterpret_cast<const char*>(file);
+            lines += ' ' + QByteArray::number(index) + ' ' + QByteArray::number(size) + '\n';
+        }
+        lines += '\n';
+    }
+    return lines;
 }
 
 std::optional<StandIn> MachineFonts::find(const std::vector<char32_t>& characters, bool bold, bool inColour) const

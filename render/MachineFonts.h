@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+
 #include <fontconfig/fontconfig.h>
 
 #include <optional>
@@ -28,6 +30,10 @@ public:
 
     // Reads the machine's configuration and font list (its caches) on the first call.
     bool available();
+
+    // The ranked fonts, one line each (file, face index, size of the file), regular then
+    // bold: what a choice of stand-ins depends on. Empty where the machine has none.
+    QByteArray description();
 
     // The colour font (emoji) that holds all of `characters`, if the machine has one:
     // it goes before any other, so that emoji keep their colours.

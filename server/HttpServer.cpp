@@ -4,8 +4,10 @@
 #include "server/EntityTag.h"
 #include "server/RequestLog.h"
 
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,24 @@ bool hasBody(MHD_Connection* connection)
     const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     return (length && std::string_view(length) != "0")
            || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+}
+
+// The entity tags of every If-None-Match line of the request, as one list.
+std::string heldTags(MHD_Connection* connection)
+{
+    std::string tags;
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* into, MHD_ValueKind, const char* key, const char* value) {
+            if (key && value && ::strcasecmp(key, MHD_HTTP_HEADER_IF_NONE_MATCH) == 0) {
+                std::string& list = *static_cast<std::string*>(into);
+                list += list.empty() ? "" : ", ";
+                list += value;
+            }
+            return MHD_YES;
+        },
+        &tags);
+    return tags;
 }
 
 HeaderDeadline::Watch* watchOf(MHD_Connection* connection)
@@ -111,8 +131,13 @@ bool HttpServer::drain(std::chrono::milliseconds limit)
     const MHD_socket listening = MHD_quiesce_daemon(daemon_);
     if (listening != MHD_INVALID_SOCKET)
         ::close(listening);
+    const Clock::time_point end = Clock::now() + limit;
+    const auto answered = [this] { return inFlight_ == 0; };
     std::unique_lock lock(flightMutex_);
-    return flightEnded_.wait_for(lock, limit, [this] { return inFlight_ == 0; });
+    if (!flightEnded_.wait_until(lock, end, answered))
+        return false;
+    flightEnded_.wait_until(lock, std::min(end, Clock::now() + KeptAliveGrace), [this] { return connections_ == 0; });
+    return flightEnded_.wait_until(lock, end, answered);
 }
 
 void HttpServer::stop()
@@ -204,8 +229,7 @@ MHD_Result HttpServer::answerHealth(MHD_Connection* connection, Exchange& exchan
 
 MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page)
 {
-    const char* held = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
-    if (held && noneMatchHolds(held, page.tag))
+    if (noneMatchHolds(heldTags(connection), page.tag))
         return send(connection, exchange, NotModified, notModifiedAnswer(page.tag, PageCacheControl), 0);
     return send(connection, exchange, Ok, pageAnswer(page), page.bytes.size());
 }
@@ -215,8 +239,7 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     const SignFiles::Known known = signs_.know(request);
     if (known.refusal)
         return refuse(connection, exchange, *known.refusal);
-    const char* held = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
-    if (held && noneMatchHolds(held, known.tag))
+    if (noneMatchHolds(heldTags(connection), known.tag))
         return send(connection, exchange, NotModified, notModifiedAnswer(known.tag, SignCacheControl), 0);
     if (std::shared_ptr<const SignFile> file = signs_.cached(known.key))
         return answerOutcome(connection, exchange, SignOutcome(std::move(file)));
@@ -302,6 +325,10 @@ void HttpServer::onConnection(void* self, MHD_Connection* connection, void** soc
         server.deadline_.closed(static_cast<HeaderDeadline::Watch*>(*socketContext));
         *socketContext = nullptr;
     }
+    const std::lock_guard lock(server.flightMutex_);
+    server.connections_ += code == MHD_CONNECTION_NOTIFY_STARTED ? 1 : -1;
+    if (server.connections_ == 0)
+        server.flightEnded_.notify_all();
 }
 
 } // namespace server

@@ -25,6 +25,10 @@ inline constexpr std::size_t MaxHeaderBytes = 8192;
 inline constexpr unsigned MaxConnections = 1024;
 // How long a stop waits for the answers under way.
 inline constexpr std::chrono::seconds DrainLimit{5};
+// How long, within that, a stop keeps connections held open between requests, so that
+// a request a client sent on one as the stop came is answered (with Connection: close)
+// rather than cut off; a connection the client then leaves idle is closed.
+inline constexpr std::chrono::seconds KeptAliveGrace{1};
 
 struct HttpSettings {
     ListenAddress listen;
@@ -47,7 +51,8 @@ public:
     // The port listened on (the one the system chose for port 0).
     int port() const;
     // Takes no new connection, answers what is under way (with "Connection: close"),
-    // and waits for those answers to end, `limit` at most. true when they all ended.
+    // and waits for those answers to end, `limit` at most; connections held open between
+    // requests get KeptAliveGrace of it to close. true when every answer ended.
     bool drain(std::chrono::milliseconds limit);
     // Finishes the signs being drawn, then closes every connection.
     void stop();
@@ -78,10 +83,12 @@ private:
     HeaderDeadline deadline_;
     MHD_Daemon* daemon_ = nullptr;
     std::atomic<bool> draining_{false};
-    // Requests whose headers are in and whose answer has not ended.
+    // Requests whose headers are in and whose answer has not ended, and the connections
+    // open.
     std::mutex flightMutex_;
     std::condition_variable flightEnded_;
     int inFlight_ = 0;
+    int connections_ = 0;
 };
 
 } // namespace server

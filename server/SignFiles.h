@@ -19,7 +19,8 @@ namespace server {
 
 class SignFiles {
 public:
-    // `version`: the program's, part of every sign's entity tag.
+    // `version`: what a sign's bytes depend on beyond its address and face (the program's
+    // version, the machine's fonts), part of every sign's entity tag.
     SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes, std::size_t maxQueued);
 
     // What is known of a sign before it is drawn: its key in the cache (the canonical

@@ -1,5 +1,6 @@
 // vesk-mivalys2-server: the window's signs by URL, over HTTP, drawn by the window's own
 // renderer without a display.
+#include "render/FontFallback.h"
 #include "render/Fonts.h"
 #include "server/HttpServer.h"
 #include "server/Pages.h"
@@ -132,7 +133,10 @@ int main(int argc, char** argv)
     const int threads = options.threads > 0 ? options.threads : std::min(int(cores), server::MaxThreads);
     try {
         const server::Pages pages = server::Pages::load();
-        server::SignFiles signs(std::move(faces), VESK_VERSION, threads, options.cacheMb << 20,
+        // A character our fonts lack is drawn by a font of the machine: instances whose
+        // machines have other fonts draw such signs otherwise, so their tags differ too.
+        const std::string drawnBy = std::string(VESK_VERSION) + " " + render::machineFontsDigest().toStdString();
+        server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
                                 QueuedSignsPerThread * std::size_t(threads));
         server::HttpSettings settings;
         settings.listen = options.listen;

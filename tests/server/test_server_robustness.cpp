@@ -157,6 +157,35 @@ TEST(Robustness, AStopFinishesTheAnswersUnderWayAndTakesNoNewConnection)
     EXPECT_NE(said.find("arrêté"), std::string::npos) << said;
 }
 
+// A client's next request on a connection held open may already be on its way when the
+// stop comes: it is answered, and the connection closed after it, not cut off unanswered.
+TEST(Robustness, ARequestOnAKeptAliveConnectionAsTheStopComesIsAnswered)
+{
+    ServerProcess server({"--faces", sampleFaces()});
+    ASSERT_NE(server.port(), 0) << server.errors();
+    std::vector<std::unique_ptr<RawConnection>> kept;
+    for (int i = 0; i < 4; ++i) {
+        kept.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(kept.back()->send(requestText("/signe/22/Avant.png")));
+        const std::optional<HttpReply> reply = kept.back()->reply();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+    }
+    server.signal(SIGTERM);
+    ASSERT_TRUE(server.saysWithin("arrêt demandé", 5s)) << server.errors();
+    // Well after the stop began, though within its grace for such connections.
+    std::this_thread::sleep_for(200ms);
+    for (const auto& connection : kept)
+        ASSERT_TRUE(connection->send(requestText("/signe/22/Pendant.png")));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::optional<HttpReply> reply = kept[i]->reply(5s);
+        ASSERT_TRUE(reply) << i;
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->header("connection"), "close");
+    }
+    EXPECT_EQ(server.exitCode(8s), 0);
+}
+
 TEST(Robustness, AnIdleServerStopsAtOnceOnSigint)
 {
     ServerProcess server({"--faces", sampleFaces(), "--quiet"});

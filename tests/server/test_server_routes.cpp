@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 class Routes : public ::testing::Test {
@@ -93,7 +97,10 @@ TEST_F(Routes, ATagTheClientHoldsIsAnswered304WithoutABody)
     const HttpReply first = get("/signe/22/Encore.png");
     const std::string tag = first.header("etag");
     ASSERT_FALSE(tag.empty());
-    for (const std::string& held : {tag, "\"autre\", " + tag, "W/" + tag, std::string("*")}) {
+    // The header's lines, as a client sends them: one tag, a list, a weak tag, any, and a
+    // list over two lines.
+    for (const std::string& held : {tag, "\"autre\", " + tag, "W/" + tag, std::string("*"),
+                                    "\"autre\"\r\nIf-None-Match: " + tag}) {
         const HttpReply reply = get("/signe/22/Encore.png", "If-None-Match: " + held + "\r\n");
         EXPECT_EQ(reply.status, 304) << held;
         EXPECT_TRUE(reply.body.empty());
@@ -210,6 +217,36 @@ TEST(Instances, GiveEverySignTheSameTag)
         EXPECT_EQ(a->header("etag"), b->header("etag")) << target;
         EXPECT_EQ(a->body, b->body) << target;
     }
+}
+
+// A character our fonts lack is drawn by a font of the machine: an instance on a machine
+// with other fonts draws such a sign otherwise, and must not give it the same tag.
+TEST(Instances, OnMachinesWithOtherFontsTheSameTagIsTheSameBytes)
+{
+    const std::string noFonts = testing::TempDir() + "vesk-no-fonts.conf";
+    std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    ServerProcess machine({"--faces", sampleFaces(), "--quiet"});
+    ::setenv("FONTCONFIG_FILE", noFonts.c_str(), 1);
+    ServerProcess bare({"--faces", sampleFaces(), "--quiet"});
+    ::unsetenv("FONTCONFIG_FILE");
+    ASSERT_NE(machine.port(), 0);
+    ASSERT_NE(bare.port(), 0) << bare.errors();
+    bool drawnOtherwise = false;
+    for (const char* target : {"/signe/22/Salut.png", "/signe/22/%E6%BC%A2%E5%AD%97/%F0%9F%98%80.png",
+                               "/signe/05/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82.gif"}) {
+        const std::optional<HttpReply> a = fetch(machine.port(), target);
+        const std::optional<HttpReply> b = fetch(bare.port(), target);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->status, 200) << target;
+        ASSERT_EQ(b->status, 200) << target;
+        if (a->header("etag") == b->header("etag")) {
+            EXPECT_TRUE(a->body == b->body) << "one tag for two pictures: " << target;
+        }
+        drawnOtherwise = drawnOtherwise || a->body != b->body;
+    }
+    // Without fonts of its own the second machine drew the other scripts as boxes.
+    EXPECT_TRUE(drawnOtherwise);
+    std::remove(noFonts.c_str());
 }
 
 TEST(Instances, IPv6LoopbackIsServedInBrackets)
