@@ -63,8 +63,9 @@ TEST_F(WindowTest, ADragPastTheDragDistanceOnTheSignHandsOutTheSavedPicture)
             QTest::mouseMove(control, from + QPoint(step, 0));
         QTest::mouseRelease(control, c.button, {}, from + QPoint(c.by, 0));
         ASSERT_EQ(platform.draggedPictures.size(), c.drags ? 1u : 0u) << c.what;
-        if (c.drags)
+        if (c.drags) {
             EXPECT_TRUE(platform.draggedPictures[0] == render::renderSign(form->signState())) << c.what;
+        }
         // A drag on the sign never moves the window.
         EXPECT_EQ(platform.windowMoveRequests, 0) << c.what;
         EXPECT_EQ(form->pos(), windowAt) << c.what;
