@@ -60,8 +60,10 @@ inline const char* const NulInNameText = "Le nom contient un caractère nul";
 // replaced; a folder, device, FIFO or socket behind the name is left alone.
 //
 // Where the system has no unnamed files, hidden files that a crash left (".Image01.png.
-// k3Zq8a") are removed when their picture is saved again; a saver reads each folder
-// for them once, so that a batch of signs into one folder costs each save the same.
+// vesk-mivalys2-k3Zq8a", the picture's name cut where the whole would not fit) are
+// removed when their picture is saved again, and no other file ever is; a saver reads
+// each folder for them once, so that a batch of signs into one folder costs each save
+// the same.
 class FileSaver {
 public:
     explicit FileSaver(SaveRules rules = {});
@@ -76,7 +78,7 @@ public:
 private:
     SaveRules rules_;
     // Hidden files of our naming found in each folder read so far, by the stem of the
-    // picture they were for (".Image01.png.").
+    // picture they were for (".Image01.png.vesk-mivalys2-").
     std::map<FileIdentity, std::map<std::string, std::vector<std::string>>> leftovers_;
 };
 
