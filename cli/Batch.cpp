@@ -216,8 +216,10 @@ int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err
     }
     BatchTargets targets(batchFile, options.facesDir);
     const std::string* output = nullptr;
+    // A name from the file is shown in a message as any other text of it.
     sign::FileSaver saver({.baseFolder = base.get(),
                            .baseFolderName = outFolder == "." ? "" : outFolder,
+                           .showName = [](const std::string& name) { return shown(name); },
                            .confined = !options.rules.anyPath,
                            .checkTarget = [&](const sign::SaveTarget& target) { targets.check(target, *output); }});
 

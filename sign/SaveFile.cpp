@@ -231,9 +231,10 @@ FileSaver::FileSaver(SaveRules rules) : rules_(std::move(rules)) {}
 
 FileIdentity FileSaver::save(const std::string& path, std::span<const std::uint8_t> bytes)
 {
+    const std::string named = rules_.showName ? rules_.showName(path) : path;
     const std::string shownPath =
-        rules_.baseFolderName.empty() || (!path.empty() && path.front() == '/') ? path
-                                                                                : rules_.baseFolderName + "/" + path;
+        rules_.baseFolderName.empty() || (!path.empty() && path.front() == '/') ? named
+                                                                                : rules_.baseFolderName + "/" + named;
     // The system reads a name up to its first NUL: "a.txt\0.png" would be "a.txt".
     if (path.find('\0') != std::string::npos)
         throw createError(nameWithoutNul(shownPath), NulInNameText);

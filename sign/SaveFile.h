@@ -33,6 +33,10 @@ struct SaveRules {
     // The base folder's name as messages show it; relative names are shown from it.
     // Empty: the working folder.
     std::string baseFolderName;
+    // How messages show the name given to save() (after the base folder's name, for a
+    // relative one), when it comes from someone else and must be shortened or made
+    // harmless; none: as it is.
+    std::function<std::string(const std::string&)> showName;
     // The name and every link on its road stay inside the base folder: an absolute
     // name, a ".." above the folder or a link out of it is refused (EFCreateError
     // naming the path, "Le nom mène hors du dossier permis").
@@ -69,10 +73,11 @@ public:
     explicit FileSaver(SaveRules rules = {});
 
     // The file `path` names, holding `bytes`; returns which file it is now. Failures:
-    // EFCreateError naming the target's full path (the folder cannot take the file,
-    // the target is read-only, a folder or not a regular file, the name leads where it
-    // may not), EWriteError (writing, flushing or the rename failed; nothing is left
-    // behind and an earlier file keeps its content), and what checkTarget throws.
+    // EFCreateError naming the target's full path, the name as showName shows it (the
+    // folder cannot take the file, the target is read-only, a folder or not a regular
+    // file, the name leads where it may not), EWriteError (writing, flushing or the
+    // rename failed; nothing is left behind and an earlier file keeps its content), and
+    // what checkTarget throws.
     FileIdentity save(const std::string& path, std::span<const std::uint8_t> bytes);
 
 private:

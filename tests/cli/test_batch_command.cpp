@@ -147,6 +147,11 @@ TEST_F(BatchCommand, HostileBatchFilesAreRefusedAndWriteNothingOutsideTheirFolde
          {"lot.csv, ligne 2 : la ligne 1 compte 46 unités : 23 au plus, comme dans la fenêtre, où un émoji compte "
           "pour deux"},
          {absent("e.png")}},
+        {"a long output in a folder that is not there", [] {},
+         BatchHeader + "05,a,,,,,,nulle-part/" + QByteArray(4000, 'n') + ".png\n", "lot.csv", {}, 2,
+         {"lot.csv, ligne 2 : Impossible de créer le fichier \"" + here + "/nulle-part/" + QString(29, u'n')
+          + "…\". Le fichier spécifié est introuvable"},
+         {}},
         {"a face beyond the window's bounds in --faces",
          [] {
              ASSERT_TRUE(QDir::current().mkdir("grandes"));
