@@ -214,7 +214,8 @@ int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err
                      quoted(outFolder).c_str(), sign::systemErrorText(errno).c_str());
         return 1;
     }
-    BatchTargets targets(batchFile, options.facesDir);
+    // The faces guarded are those the maker reads, wherever it found them.
+    BatchTargets targets(batchFile, maker.facesFolder());
     const std::string* output = nullptr;
     // A name from the file is shown in a message as any other text of it.
     sign::FileSaver saver({.baseFolder = base.get(),
