@@ -244,7 +244,8 @@ int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err
         } else {
             ++failed;
             progress.clear();
-            std::fprintf(err, "%s, ligne %d : %s\n", shownName.c_str(), row.line, problem.c_str());
+            std::fprintf(err, "%s, ligne %lld : %s\n", shownName.c_str(), static_cast<long long>(row.line),
+                         problem.c_str());
         }
         progress.done(i + 1);
     }

@@ -109,7 +109,7 @@ BatchRow BatchRows::readRow(const CsvRecord& record)
     return row;
 }
 
-SignRequest BatchRows::request(const Fields& fields, int line)
+SignRequest BatchRows::request(const Fields& fields, CsvLine line)
 {
     // No control character anywhere: the text checked is the text that is used, whole.
     for (std::size_t c = 0; c < ColumnCount; ++c) {
@@ -147,7 +147,7 @@ SignRequest BatchRows::request(const Fields& fields, int line)
     return request;
 }
 
-std::string BatchRows::checkedOutput(const std::string& output, int line)
+std::string BatchRows::checkedOutput(const std::string& output, CsvLine line)
 {
     if (output.empty())
         throw Failure("il manque le fichier à écrire (colonne output)");

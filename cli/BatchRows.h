@@ -13,7 +13,7 @@ namespace cli {
 // One record of a batch file after its header: a sign to make or the reason it cannot
 // be made, with the line it starts on.
 struct BatchRow {
-    int line = 0;
+    CsvLine line = 0;
     std::optional<SignRequest> request; // the sign, when it can be made
     std::string problem;                // otherwise what is wrong with it
 };
@@ -47,15 +47,15 @@ private:
     enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, ColumnCount };
     using Fields = std::array<std::string, ColumnCount>;
 
-    SignRequest request(const Fields& fields, int line);
-    std::string checkedOutput(const std::string& output, int line);
+    SignRequest request(const Fields& fields, CsvLine line);
+    std::string checkedOutput(const std::string& output, CsvLine line);
 
     BatchRules rules_;
     std::size_t headerFields_ = 0;
     std::array<std::optional<std::size_t>, ColumnCount> where_;
     // Each output named so far, as written without "." and repeated slashes, and the
     // line of the row that named it.
-    std::map<std::string, int> outputs_;
+    std::map<std::string, CsvLine> outputs_;
 };
 
 // "face,line1,line2,line3,writing,board,background,output"

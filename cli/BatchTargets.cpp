@@ -67,6 +67,6 @@ void BatchTargets::check(const sign::SaveTarget& target, const std::string& outp
                           + " vient d'écrire");
 }
 
-void BatchTargets::written(const sign::FileIdentity& file, int line) { written_.emplace(file, line); }
+void BatchTargets::written(const sign::FileIdentity& file, CsvLine line) { written_.emplace(file, line); }
 
 } // namespace cli

@@ -1,4 +1,5 @@
 #pragma once
+#include "cli/CsvReader.h"
 #include "sign/SaveFile.h"
 
 #include <map>
@@ -20,7 +21,7 @@ public:
     // Failure, naming `output` as the row gives it, when `target` may not be written.
     void check(const sign::SaveTarget& target, const std::string& output) const;
     // The row at `line` wrote `file`.
-    void written(const sign::FileIdentity& file, int line);
+    void written(const sign::FileIdentity& file, CsvLine line);
 
 private:
     std::optional<sign::FileIdentity> batchFile_;
@@ -28,7 +29,7 @@ private:
     // the folder and the name in it; and the face files there are. The face's number.
     std::map<std::pair<sign::FileIdentity, std::string>, int> facePlaces_;
     std::map<sign::FileIdentity, int> faceFiles_;
-    std::map<sign::FileIdentity, int> written_; // the line of the row that wrote it
+    std::map<sign::FileIdentity, CsvLine> written_; // the line of the row that wrote it
 };
 
 } // namespace cli

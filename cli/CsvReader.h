@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,9 +9,13 @@
 
 namespace cli {
 
-// One record of a CSV text and the line of the text it starts on (from 1).
+// A line of a CSV text, from 1. Blank lines cost nothing to read, so a text may hold
+// more of them than an int counts.
+using CsvLine = std::int64_t;
+
+// One record of a CSV text and the line of the text it starts on.
 struct CsvRecord {
-    int line = 0;
+    CsvLine line = 0;
     std::vector<std::string> fields;
 };
 
@@ -26,13 +31,13 @@ struct CsvLimits {
 class CsvLimitError : public std::runtime_error {
 public:
     enum class Kind { RecordTooLong, TooManyRecords };
-    CsvLimitError(Kind kind, int line, bool quoteOpen)
+    CsvLimitError(Kind kind, CsvLine line, bool quoteOpen)
         : std::runtime_error(kind == Kind::RecordTooLong ? "CSV record too long" : "too many CSV records"),
           kind(kind), line(line), quoteOpen(quoteOpen)
     {
     }
     Kind kind;
-    int line;       // where the record beyond the limit starts
+    CsvLine line;   // where the record beyond the limit starts
     bool quoteOpen; // a quoted field was still open there
 };
 
@@ -57,7 +62,7 @@ public:
     char separator() const { return separator_; }
     // After finish(): the line where a quoted field opens that never closes; the text
     // from there on makes no record.
-    std::optional<int> unterminatedQuoteLine() const { return unterminatedQuoteLine_; }
+    std::optional<CsvLine> unterminatedQuoteLine() const { return unterminatedQuoteLine_; }
 
 private:
     void start();
@@ -79,8 +84,8 @@ private:
     bool quotedField_ = false; // the current field began with a quote
     bool inQuotes_ = false;
     bool quotePending_ = false; // a quote inside quotes, whose meaning the next byte tells
-    int line_ = 1;
-    std::optional<int> unterminatedQuoteLine_;
+    CsvLine line_ = 1;
+    std::optional<CsvLine> unterminatedQuoteLine_;
 };
 
 } // namespace cli

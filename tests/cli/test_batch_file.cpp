@@ -19,7 +19,7 @@ using Fields = std::vector<std::string>;
 struct ReadCsv {
     std::vector<cli::CsvRecord> records;
     char separator = 0;
-    std::optional<int> unterminatedQuoteLine;
+    std::optional<cli::CsvLine> unterminatedQuoteLine;
 };
 
 // The text given to the reader in pieces of `piece` bytes (0: whole).
