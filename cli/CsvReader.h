@@ -44,9 +44,10 @@ public:
 // Reads a CSV text as it arrives, in pieces of any size, into records as RFC 4180 has
 // them: fields split at the separator, a field in double quotes may hold separators,
 // line breaks and doubled quotes; lines end in LF or CRLF. A leading UTF-8 byte order
-// mark and blank lines are skipped. The separator is told by the first line: a comma,
-// or a semicolon when that line holds semicolons and no comma (a spreadsheet set to
-// French writes those). Only the record being read is held, never the whole text.
+// mark and blank lines are skipped. The separator is told by the first line that is not
+// blank (the header): a comma, or a semicolon when that line holds semicolons and no
+// comma (a spreadsheet set to French writes those). Only the record being read is
+// held, never the whole text.
 class CsvReader {
 public:
     explicit CsvReader(CsvLimits limits = {});
@@ -58,21 +59,24 @@ public:
     // The records completed so far and not yet taken.
     std::vector<CsvRecord> takeRecords();
 
-    // The separator, once the first line is read (or the text has ended).
+    // The separator, once the first line that is not blank is read (or the text has
+    // ended).
     char separator() const { return separator_; }
     // After finish(): the line where a quoted field opens that never closes; the text
     // from there on makes no record.
     std::optional<CsvLine> unterminatedQuoteLine() const { return unterminatedQuoteLine_; }
 
 private:
-    void start();
+    void takeOpeningLine();
+    void start(std::string_view header);
     void parse(std::string_view bytes);
     void endField();
     void endRecord();
 
     CsvLimits limits_;
-    // Before the separator is known: the first line so far.
-    std::string firstLine_;
+    // Before the separator is known: the line so far, which may be the header.
+    std::string openingLine_;
+    bool atTextStart_ = true; // where a byte order mark may be
     bool started_ = false;
     char separator_ = ',';
 
