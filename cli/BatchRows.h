@@ -34,7 +34,8 @@ inline constexpr std::size_t OutputMaxBytes = 4095;
 // output required); each record after it is checked as a whole: no field may hold a
 // control character (the lines a tab excepted, as the window's boxes take one), the
 // output is UTF-8, relative without ".." (unless anyPath) and not one that an earlier
-// row names already.
+// row names already. A row refused for any reason names no output: a later row may
+// take its name.
 class BatchRows {
 public:
     explicit BatchRows(BatchRules rules);
@@ -47,14 +48,15 @@ private:
     enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, ColumnCount };
     using Fields = std::array<std::string, ColumnCount>;
 
-    SignRequest request(const Fields& fields, CsvLine line);
-    std::string checkedOutput(const std::string& output, CsvLine line);
+    SignRequest request(const Fields& fields);
+    std::string checkedOutput(const std::string& output);
+    void claimOutput(const std::string& output, CsvLine line);
 
     BatchRules rules_;
     std::size_t headerFields_ = 0;
     std::array<std::optional<std::size_t>, ColumnCount> where_;
-    // Each output named so far, as written without "." and repeated slashes, and the
-    // line of the row that named it.
+    // Each output named so far by a row that can be made, as written without "." and
+    // repeated slashes, and the line of that row.
     std::map<std::string, CsvLine> outputs_;
 };
 

@@ -285,15 +285,21 @@ TEST(BatchFile, TheSecondRowNamingAnOutputIsRefusedWithTheFirstOnesLine)
                                                       "07,sous//d.png\n"
                                                       "17,e.png\n"
                                                       "08,e.png\n"
-                                                      "09,sous/./d.png\n");
-    ASSERT_EQ(rows.size(), 6u);
+                                                      "09,sous/./d.png\n"
+                                                      "10,f.png/\n"
+                                                      "11,f.png\n");
+    ASSERT_EQ(rows.size(), 8u);
     EXPECT_TRUE(rows[0].request);
     EXPECT_EQ(rows[1].problem, "le fichier à écrire « ./d.png » est déjà celui de la ligne 2");
     EXPECT_TRUE(rows[2].request) << rows[2].problem;
-    // A row refused for another reason names nothing.
+    // A row refused for another reason names nothing, whether it is refused before its
+    // output is read (a face that does not exist) or after (an output that names no
+    // format, but the same file as a later row's).
     EXPECT_FALSE(rows[3].request);
     EXPECT_TRUE(rows[4].request) << rows[4].problem;
     EXPECT_EQ(rows[5].problem, "le fichier à écrire « sous/./d.png » est déjà celui de la ligne 4");
+    EXPECT_NE(rows[6].problem.find("ne dit pas le format"), std::string::npos) << rows[6].problem;
+    EXPECT_TRUE(rows[7].request) << rows[7].problem;
 }
 
 // A spreadsheet's file that begins with a blank line is read as any other.
