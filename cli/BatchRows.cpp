@@ -2,8 +2,11 @@
 
 #include "cli/ShownText.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace cli {
 
@@ -174,7 +177,12 @@ std::string BatchRows::checkedOutput(const std::string& output)
 
 void BatchRows::claimOutput(const std::string& output, CsvLine line)
 {
-    const auto [first, added] = outputs_.emplace(withoutDots(output), line);
+    const std::string name = withoutDots(output);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(name.data(), qsizetype(name.size())), QCryptographicHash::Sha256);
+    OutputKey key{};
+    std::memcpy(key.data(), digest.constData(), std::min(key.size(), std::size_t(digest.size())));
+    const auto [first, added] = outputs_.emplace(key, line);
     if (!added)
         throw Failure("le fichier à écrire " + quoted(output) + " est déjà celui de la ligne "
                       + std::to_string(first->second));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ private:
     enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, ColumnCount };
     using Fields = std::array<std::string, ColumnCount>;
 
+    // What is kept of an output's name, instead of a second copy of each (up to 4 KiB,
+    // a hundred thousand times): its SHA-256, on which two names do not meet in
+    // practice. The files written are told apart by their identity anyway.
+    using OutputKey = std::array<std::uint8_t, 32>;
+
     SignRequest request(const Fields& fields);
     std::string checkedOutput(const std::string& output);
     void claimOutput(const std::string& output, CsvLine line);
@@ -56,8 +62,8 @@ private:
     std::size_t headerFields_ = 0;
     std::array<std::optional<std::size_t>, ColumnCount> where_;
     // Each output named so far by a row that can be made, as written without "." and
-    // repeated slashes, and the line of that row.
-    std::map<std::string, CsvLine> outputs_;
+    // repeated slashes, by its key, and the line of that row.
+    std::map<OutputKey, CsvLine> outputs_;
 };
 
 // "face,line1,line2,line3,writing,board,background,output"
