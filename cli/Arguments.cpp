@@ -109,7 +109,6 @@ Arguments parseArguments(const std::vector<std::string>& args)
             if (out.batch.outDir.empty())
                 throw Failure("--out-dir attend un dossier");
         }
-        out.batch.facesDir = out.facesDir;
         return out;
     }
     // One sign's file is named by the one who types the command: it goes where -o says.

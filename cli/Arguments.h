@@ -18,7 +18,7 @@ struct Arguments {
     SignRequest sign;
     // Mode::Batch: the batch file ("-": standard input), a format for every row instead
     // of the extensions, the outputs' folder and whether they may go anywhere. Its
-    // faces' folder is facesDir.
+    // faces' folder is facesDir, as for one sign.
     BatchOptions batch;
     // The faces' folder; empty: Faces/ of the working folder.
     std::string facesDir;

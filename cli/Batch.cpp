@@ -214,10 +214,13 @@ int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err
                      quoted(outFolder).c_str(), sign::systemErrorText(errno).c_str());
         return 1;
     }
-    BatchTargets targets(batchFile, options.facesDir);
+    // The faces guarded are those the maker reads, wherever it found them.
+    BatchTargets targets(batchFile, maker.facesFolder());
     const std::string* output = nullptr;
+    // A name from the file is shown in a message as any other text of it.
     sign::FileSaver saver({.baseFolder = base.get(),
                            .baseFolderName = outFolder == "." ? "" : outFolder,
+                           .showName = [](const std::string& name) { return shown(name); },
                            .confined = !options.rules.anyPath,
                            .checkTarget = [&](const sign::SaveTarget& target) { targets.check(target, *output); }});
 
@@ -241,7 +244,8 @@ int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err
         } else {
             ++failed;
             progress.clear();
-            std::fprintf(err, "%s, ligne %d : %s\n", shownName.c_str(), row.line, problem.c_str());
+            std::fprintf(err, "%s, ligne %lld : %s\n", shownName.c_str(), static_cast<long long>(row.line),
+                         problem.c_str());
         }
         progress.done(i + 1);
     }

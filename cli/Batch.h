@@ -32,15 +32,13 @@ struct BatchOptions {
     // The folder the outputs are named from; empty: the batch file's own folder (the
     // working folder for standard input).
     std::string outDir;
-    // The faces' folder as the maker reads it; empty: Faces/ of the working folder.
-    std::string facesDir;
 };
 
-// Makes every sign of the batch file that can be made, reporting each failed row on
-// `err` with the file's name and the row's line, a progress line for long batches and
-// a summary at the end. Only a regular file or standard input is read (a folder, a
-// device or a FIFO is refused at once). Returns the exit code: 0 all made, 1 the file
-// cannot be used, 2 some rows failed.
+// Makes every sign of the batch file that can be made with `maker`, never replacing a
+// face it reads, reporting each failed row on `err` with the file's name and the row's
+// line, a progress line for long batches and a summary at the end. Only a regular file
+// or standard input is read (a folder, a device or a FIFO is refused at once). Returns
+// the exit code: 0 all made, 1 the file cannot be used, 2 some rows failed.
 int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err);
 
 } // namespace cli

@@ -2,8 +2,11 @@
 
 #include "cli/ShownText.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace cli {
 
@@ -102,14 +105,17 @@ BatchRow BatchRows::readRow(const CsvRecord& record)
         for (std::size_t c = 0; c < ColumnCount; ++c)
             if (where_[c] && *where_[c] < record.fields.size())
                 fields[c] = record.fields[*where_[c]];
-        row.request = request(fields, record.line);
+        // Its output is named only once nothing else refuses the row.
+        SignRequest made = request(fields);
+        claimOutput(made.output, record.line);
+        row.request = std::move(made);
     } catch (const Failure& failure) {
         row.problem = failure.what();
     }
     return row;
 }
 
-SignRequest BatchRows::request(const Fields& fields, int line)
+SignRequest BatchRows::request(const Fields& fields)
 {
     // No control character anywhere: the text checked is the text that is used, whole.
     for (std::size_t c = 0; c < ColumnCount; ++c) {
@@ -142,12 +148,12 @@ SignRequest BatchRows::request(const Fields& fields, int line)
     request.writing = colour(Writing, WritingName);
     request.board = colour(Board, BoardName);
     request.background = colour(Background, BackgroundName);
-    request.output = checkedOutput(fields[Output], line);
+    request.output = checkedOutput(fields[Output]);
     request.format = outputFormat(rules_.format, request.output);
     return request;
 }
 
-std::string BatchRows::checkedOutput(const std::string& output, int line)
+std::string BatchRows::checkedOutput(const std::string& output)
 {
     if (output.empty())
         throw Failure("il manque le fichier à écrire (colonne output)");
@@ -166,11 +172,20 @@ std::string BatchRows::checkedOutput(const std::string& output, int line)
         throw Failure("le fichier à écrire " + quoted(output)
                       + " remonte d'un dossier (..) : un lot n'écrit que dans son dossier (ou dans celui de"
                         " --out-dir), sauf avec --allow-any-path");
-    const auto [first, added] = outputs_.emplace(withoutDots(output), line);
+    return output;
+}
+
+void BatchRows::claimOutput(const std::string& output, CsvLine line)
+{
+    const std::string name = withoutDots(output);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(name.data(), qsizetype(name.size())), QCryptographicHash::Sha256);
+    OutputKey key{};
+    std::memcpy(key.data(), digest.constData(), std::min(key.size(), std::size_t(digest.size())));
+    const auto [first, added] = outputs_.emplace(key, line);
     if (!added)
         throw Failure("le fichier à écrire " + quoted(output) + " est déjà celui de la ligne "
                       + std::to_string(first->second));
-    return output;
 }
 
 } // namespace cli

@@ -2,22 +2,19 @@
 
 #include "cli/ShownText.h"
 #include "cli/SignRequest.h"
+#include "sign/Errors.h"
 #include "sign/FaceTable.h"
+#include "sign/SavePlace.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace cli {
 
 namespace {
 
-std::optional<sign::FileIdentity> identityOf(const std::string& path)
-{
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return sign::FileIdentity{st.st_dev, st.st_ino};
-}
+sign::FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 // "07.bmp", as the window names face 7's file.
 std::string faceFileName(int number)
@@ -29,14 +26,25 @@ std::string faceFileName(int number)
 
 } // namespace
 
-BatchTargets::BatchTargets(std::optional<sign::FileIdentity> batchFile, const std::string& facesDir)
+BatchTargets::BatchTargets(std::optional<sign::FileIdentity> batchFile, const std::string& facesFolder)
     : batchFile_(batchFile)
 {
-    const std::string folder = facesDir.empty() ? "Faces" : facesDir;
-    facesFolder_ = identityOf(folder);
-    for (const sign::FaceEntry& entry : sign::FaceTable)
-        if (const auto face = identityOf(folder + "/" + faceFileName(entry.number)))
-            faceFiles_.emplace(*face, entry.number);
+    // Found as a save finds its file, so that a link that leads nowhere yet guards the
+    // place where a row would create the face.
+    for (const sign::FaceEntry& entry : sign::FaceTable) {
+        const std::string path = facesFolder + "/" + faceFileName(entry.number);
+        try {
+            const sign::SavePlace place = sign::findSavePlace(AT_FDCWD, path, false, path);
+            struct stat folder {};
+            if (fstat(place.folder.get(), &folder) != 0)
+                continue;
+            facePlaces_.emplace(std::pair{identityOf(folder), place.name}, entry.number);
+            if (place.exists)
+                faceFiles_.emplace(identityOf(place.target), entry.number);
+        } catch (const sign::Exception&) {
+            // No folder to hold it (or a loop of links): no row can write it either.
+        }
+    }
 }
 
 void BatchTargets::check(const sign::SaveTarget& target, const std::string& output) const
@@ -45,10 +53,8 @@ void BatchTargets::check(const sign::SaveTarget& target, const std::string& outp
     if (target.existing && target.existing == batchFile_)
         throw Failure(named + " est le fichier de lot lui-même");
     std::optional<int> face;
-    if (target.folder == facesFolder_)
-        for (const sign::FaceEntry& entry : sign::FaceTable)
-            if (target.name == faceFileName(entry.number))
-                face = entry.number;
+    if (const auto found = facePlaces_.find({target.folder, target.name}); found != facePlaces_.end())
+        face = found->second;
     if (target.existing)
         if (const auto found = faceFiles_.find(*target.existing); found != faceFiles_.end())
             face = found->second;
@@ -61,6 +67,6 @@ void BatchTargets::check(const sign::SaveTarget& target, const std::string& outp
                           + " vient d'écrire");
 }
 
-void BatchTargets::written(const sign::FileIdentity& file, int line) { written_.emplace(file, line); }
+void BatchTargets::written(const sign::FileIdentity& file, CsvLine line) { written_.emplace(file, line); }
 
 } // namespace cli

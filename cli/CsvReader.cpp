@@ -12,20 +12,21 @@ CsvReader::CsvReader(CsvLimits limits) : limits_(limits) { record_.line = 1; }
 
 void CsvReader::read(std::string_view bytes)
 {
-    if (!started_) {
-        // The separator waits for the first line; a first line longer than a record may
-        // be tells it from its beginning, and is refused as it is parsed.
-        const std::size_t cap = limits_.maxRecordBytes + ByteOrderMark.size() + 1;
-        const std::size_t room = cap - firstLine_.size();
+    // The separator waits for the header, the first line that is not blank; a line
+    // longer than a record may be tells it from its beginning, and is refused as it is
+    // parsed. Each line before it is held until it is whole.
+    const std::size_t cap = limits_.maxRecordBytes + ByteOrderMark.size() + 1;
+    while (!started_) {
+        const std::size_t room = cap - openingLine_.size();
         const std::size_t lineEnd = bytes.find('\n');
         if (lineEnd == std::string_view::npos && bytes.size() < room) {
-            firstLine_.append(bytes);
+            openingLine_.append(bytes);
             return;
         }
         const std::size_t take = lineEnd != std::string_view::npos && lineEnd < room ? lineEnd + 1 : room;
-        firstLine_.append(bytes.substr(0, take));
+        openingLine_.append(bytes.substr(0, take));
         bytes.remove_prefix(take);
-        start();
+        takeOpeningLine();
     }
     parse(bytes);
 }
@@ -33,7 +34,7 @@ void CsvReader::read(std::string_view bytes)
 void CsvReader::finish()
 {
     if (!started_)
-        start();
+        takeOpeningLine();
     if (quotePending_) {
         quotePending_ = false;
         inQuotes_ = false;
@@ -53,17 +54,27 @@ std::vector<CsvRecord> CsvReader::takeRecords()
     return out;
 }
 
-void CsvReader::start()
+void CsvReader::takeOpeningLine()
+{
+    std::string held;
+    held.swap(openingLine_);
+    std::string_view text = held;
+    if (atTextStart_ && text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+    atTextStart_ = false;
+    // A blank line holds no separator: it is only counted, whichever the separator.
+    if (text == "\n" || text == "\r\n")
+        parse(text);
+    else
+        start(text);
+}
+
+void CsvReader::start(std::string_view header)
 {
     started_ = true;
-    std::string first;
-    first.swap(firstLine_);
-    std::string_view text = first;
-    if (text.starts_with(ByteOrderMark))
-        text.remove_prefix(ByteOrderMark.size());
-    const std::string_view line = text.substr(0, text.find('\n'));
+    const std::string_view line = header.substr(0, header.find('\n'));
     separator_ = line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos ? ';' : ',';
-    parse(text);
+    parse(header);
 }
 
 void CsvReader::parse(std::string_view bytes)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,9 +9,13 @@
 
 namespace cli {
 
-// One record of a CSV text and the line of the text it starts on (from 1).
+// A line of a CSV text, from 1. Blank lines cost nothing to read, so a text may hold
+// more of them than an int counts.
+using CsvLine = std::int64_t;
+
+// One record of a CSV text and the line of the text it starts on.
 struct CsvRecord {
-    int line = 0;
+    CsvLine line = 0;
     std::vector<std::string> fields;
 };
 
@@ -26,22 +31,23 @@ struct CsvLimits {
 class CsvLimitError : public std::runtime_error {
 public:
     enum class Kind { RecordTooLong, TooManyRecords };
-    CsvLimitError(Kind kind, int line, bool quoteOpen)
+    CsvLimitError(Kind kind, CsvLine line, bool quoteOpen)
         : std::runtime_error(kind == Kind::RecordTooLong ? "CSV record too long" : "too many CSV records"),
           kind(kind), line(line), quoteOpen(quoteOpen)
     {
     }
     Kind kind;
-    int line;       // where the record beyond the limit starts
+    CsvLine line;   // where the record beyond the limit starts
     bool quoteOpen; // a quoted field was still open there
 };
 
 // Reads a CSV text as it arrives, in pieces of any size, into records as RFC 4180 has
 // them: fields split at the separator, a field in double quotes may hold separators,
 // line breaks and doubled quotes; lines end in LF or CRLF. A leading UTF-8 byte order
-// mark and blank lines are skipped. The separator is told by the first line: a comma,
-// or a semicolon when that line holds semicolons and no comma (a spreadsheet set to
-// French writes those). Only the record being read is held, never the whole text.
+// mark and blank lines are skipped. The separator is told by the first line that is not
+// blank (the header): a comma, or a semicolon when that line holds semicolons and no
+// comma (a spreadsheet set to French writes those). Only the record being read is
+// held, never the whole text.
 class CsvReader {
 public:
     explicit CsvReader(CsvLimits limits = {});
@@ -53,21 +59,24 @@ public:
     // The records completed so far and not yet taken.
     std::vector<CsvRecord> takeRecords();
 
-    // The separator, once the first line is read (or the text has ended).
+    // The separator, once the first line that is not blank is read (or the text has
+    // ended).
     char separator() const { return separator_; }
     // After finish(): the line where a quoted field opens that never closes; the text
     // from there on makes no record.
-    std::optional<int> unterminatedQuoteLine() const { return unterminatedQuoteLine_; }
+    std::optional<CsvLine> unterminatedQuoteLine() const { return unterminatedQuoteLine_; }
 
 private:
-    void start();
+    void takeOpeningLine();
+    void start(std::string_view header);
     void parse(std::string_view bytes);
     void endField();
     void endRecord();
 
     CsvLimits limits_;
-    // Before the separator is known: the first line so far.
-    std::string firstLine_;
+    // Before the separator is known: the line so far, which may be the header.
+    std::string openingLine_;
+    bool atTextStart_ = true; // where a byte order mark may be
     bool started_ = false;
     char separator_ = ',';
 
@@ -79,8 +88,8 @@ private:
     bool quotedField_ = false; // the current field began with a quote
     bool inQuotes_ = false;
     bool quotePending_ = false; // a quote inside quotes, whose meaning the next byte tells
-    int line_ = 1;
-    std::optional<int> unterminatedQuoteLine_;
+    CsvLine line_ = 1;
+    std::optional<CsvLine> unterminatedQuoteLine_;
 };
 
 } // namespace cli

@@ -29,6 +29,9 @@ public:
     // a complete one, or the bytes on standard output.
     void make(const SignRequest& request) const;
 
+    // The folder the faces are read from, as found once: what a batch must not replace.
+    const std::string& facesFolder() const { return facesDir_; }
+
 private:
     std::string facesDir_;
 };

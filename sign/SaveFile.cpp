@@ -5,6 +5,7 @@
 #include "sign/SavePlace.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <random>
 #include <string_view>
@@ -16,14 +17,20 @@
 // flushed to the disk, and only then take the target's name: at once when there is no
 // file of that name yet, else a hidden name first and, in one rename, the target's. A
 // crash while writing leaves nothing behind. Where the file system offers no unnamed
-// files, the bytes go to a hidden file ".Image01.png.k3Zq8a" instead; one left by a
-// crash is removed at the next save of that picture.
+// files, the bytes go to a hidden file ".Image01.png.vesk-mivalys2-k3Zq8a" instead; one
+// left by a crash is removed at the next save of that picture. Only names that carry
+// our mark are ever removed: a hidden file of anyone else's stays, whatever its name.
 namespace sign {
 
 namespace {
 
 constexpr int TemporaryNameAttempts = 100;
 constexpr std::size_t TemporarySuffixLength = 6;
+// What tells our temporary files from anyone else's: the program's name before the
+// random letters.
+constexpr std::string_view TemporaryMark = ".vesk-mivalys2-";
+// The longest name in a folder whose file system does not tell its own.
+constexpr long DefaultNameMax = NAME_MAX;
 
 std::string randomSuffix(std::minstd_rand& random)
 {
@@ -37,17 +44,43 @@ std::string randomSuffix(std::minstd_rand& random)
 
 bool isSuffixLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-// The stem of a hidden file of our naming (".Image01.png." of ".Image01.png.k3Zq8a"),
-// empty for any other name.
-std::string_view temporaryStem(std::string_view entry)
+// The stem of our temporary names for the picture `name` (".Image01.png.vesk-mivalys2-"),
+// to which the random letters are added. The picture's name is cut, at a character
+// boundary, so that the whole temporary name fits in `nameMax` bytes: any name the file
+// system takes can then be replaced. Two long names alike in their beginning share a
+// stem, which only means that one's leftovers go at the other's save.
+std::string temporaryStem(const std::string& name, long nameMax)
 {
-    if (entry.size() < TemporarySuffixLength + 3 || entry.front() != '.'
-        || entry[entry.size() - TemporarySuffixLength - 1] != '.')
+    const long fixed = long(1 + TemporaryMark.size() + TemporarySuffixLength);
+    std::size_t keep = nameMax > fixed ? std::size_t(nameMax - fixed) : 0;
+    if (keep >= name.size())
+        keep = name.size();
+    else
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep; // never inside a UTF-8 sequence
+    return "." + name.substr(0, keep) + std::string(TemporaryMark);
+}
+
+// The stem of a hidden file of our naming (".Image01.png.vesk-mivalys2-" of
+// ".Image01.png.vesk-mivalys2-k3Zq8a"), empty for any other name.
+std::string_view leftoverStem(std::string_view entry)
+{
+    if (entry.size() < 1 + TemporaryMark.size() + TemporarySuffixLength || entry.front() != '.')
         return {};
-    for (const char c : entry.substr(entry.size() - TemporarySuffixLength))
+    const std::string_view stem = entry.substr(0, entry.size() - TemporarySuffixLength);
+    if (!stem.ends_with(TemporaryMark))
+        return {};
+    for (const char c : entry.substr(stem.size()))
         if (!isSuffixLetter(c))
             return {};
-    return entry.substr(0, entry.size() - TemporarySuffixLength);
+    return stem;
+}
+
+// The longest name the folder's file system takes.
+long nameMaxOf(int folderFd)
+{
+    const long max = fpathconf(folderFd, _PC_NAME_MAX);
+    return max > 0 ? max : DefaultNameMax;
 }
 
 FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
@@ -145,8 +178,8 @@ bool nameUnnamed(int fd, const SavePlace& place, const std::string& stem, std::m
     return false;
 }
 
-// ".Image01.png.k3Zq8a", created exclusively. openat() with 0666 lets the umask and
-// the folder's default permissions apply, as to any new file.
+// ".Image01.png.vesk-mivalys2-k3Zq8a", created exclusively. openat() with 0666 lets the
+// umask and the folder's default permissions apply, as to any new file.
 Descriptor createNamed(const SavePlace& place, const std::string& stem, std::minstd_rand& random,
                        const std::string& shownPath, std::string& temporaryName)
 {
@@ -176,7 +209,7 @@ std::map<std::string, std::vector<std::string>> findLeftovers(int folderFd)
         return found;
     }
     while (const dirent* entry = readdir(folder)) {
-        const std::string_view stem = temporaryStem(entry->d_name);
+        const std::string_view stem = leftoverStem(entry->d_name);
         if (!stem.empty())
             found[std::string(stem)].push_back(entry->d_name);
     }
@@ -198,9 +231,10 @@ FileSaver::FileSaver(SaveRules rules) : rules_(std::move(rules)) {}
 
 FileIdentity FileSaver::save(const std::string& path, std::span<const std::uint8_t> bytes)
 {
+    const std::string named = rules_.showName ? rules_.showName(path) : path;
     const std::string shownPath =
-        rules_.baseFolderName.empty() || (!path.empty() && path.front() == '/') ? path
-                                                                                : rules_.baseFolderName + "/" + path;
+        rules_.baseFolderName.empty() || (!path.empty() && path.front() == '/') ? named
+                                                                                : rules_.baseFolderName + "/" + named;
     // The system reads a name up to its first NUL: "a.txt\0.png" would be "a.txt".
     if (path.find('\0') != std::string::npos)
         throw createError(nameWithoutNul(shownPath), NulInNameText);
@@ -215,7 +249,7 @@ FileIdentity FileSaver::save(const std::string& path, std::span<const std::uint8
         rules_.checkTarget(target);
     }
 
-    const std::string stem = "." + place.name + ".";
+    const std::string stem = temporaryStem(place.name, nameMaxOf(place.folder.get()));
     std::random_device seed;
     std::minstd_rand random(seed());
     std::string temporaryName;

@@ -33,6 +33,10 @@ struct SaveRules {
     // The base folder's name as messages show it; relative names are shown from it.
     // Empty: the working folder.
     std::string baseFolderName;
+    // How messages show the name given to save() (after the base folder's name, for a
+    // relative one), when it comes from someone else and must be shortened or made
+    // harmless; none: as it is.
+    std::function<std::string(const std::string&)> showName;
     // The name and every link on its road stay inside the base folder: an absolute
     // name, a ".." above the folder or a link out of it is refused (EFCreateError
     // naming the path, "Le nom mène hors du dossier permis").
@@ -60,23 +64,26 @@ inline const char* const NulInNameText = "Le nom contient un caractère nul";
 // replaced; a folder, device, FIFO or socket behind the name is left alone.
 //
 // Where the system has no unnamed files, hidden files that a crash left (".Image01.png.
-// k3Zq8a") are removed when their picture is saved again; a saver reads each folder
-// for them once, so that a batch of signs into one folder costs each save the same.
+// vesk-mivalys2-k3Zq8a", the picture's name cut where the whole would not fit) are
+// removed when their picture is saved again, and no other file ever is; a saver reads
+// each folder for them once, so that a batch of signs into one folder costs each save
+// the same.
 class FileSaver {
 public:
     explicit FileSaver(SaveRules rules = {});
 
     // The file `path` names, holding `bytes`; returns which file it is now. Failures:
-    // EFCreateError naming the target's full path (the folder cannot take the file,
-    // the target is read-only, a folder or not a regular file, the name leads where it
-    // may not), EWriteError (writing, flushing or the rename failed; nothing is left
-    // behind and an earlier file keeps its content), and what checkTarget throws.
+    // EFCreateError naming the target's full path, the name as showName shows it (the
+    // folder cannot take the file, the target is read-only, a folder or not a regular
+    // file, the name leads where it may not), EWriteError (writing, flushing or the
+    // rename failed; nothing is left behind and an earlier file keeps its content), and
+    // what checkTarget throws.
     FileIdentity save(const std::string& path, std::span<const std::uint8_t> bytes);
 
 private:
     SaveRules rules_;
     // Hidden files of our naming found in each folder read so far, by the stem of the
-    // picture they were for (".Image01.png.").
+    // picture they were for (".Image01.png.vesk-mivalys2-").
     std::map<FileIdentity, std::map<std::string, std::vector<std::string>>> leftovers_;
 };
 

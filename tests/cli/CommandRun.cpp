@@ -4,13 +4,15 @@
 #include <QImage>
 #include <QProcess>
 
-CommandResult runCommand(const QStringList& arguments, const QString& folder,
-                         const QProcessEnvironment& environment, const QString& standardInput)
+namespace {
+
+CommandResult run(const QString& program, const QStringList& arguments, const QString& folder,
+                  const QProcessEnvironment& environment, const QString& standardInput)
 {
     QProcess process;
     if (!standardInput.isEmpty())
         process.setStandardInputFile(standardInput);
-    process.setProgram(QStringLiteral(VESK_SIGN_COMMAND));
+    process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(environment);
@@ -22,6 +24,19 @@ CommandResult runCommand(const QStringList& arguments, const QString& folder,
     result.out = process.readAllStandardOutput();
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+} // namespace
+
+CommandResult runCommand(const QStringList& arguments, const QString& folder,
+                         const QProcessEnvironment& environment, const QString& standardInput)
+{
+    return run(QStringLiteral(VESK_SIGN_COMMAND), arguments, folder, environment, standardInput);
+}
+
+CommandResult runProgram(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    return run(program, arguments, folder, QProcessEnvironment::systemEnvironment(), QString());
 }
 
 bool writeTextFile(const QString& path, const QByteArray& text)

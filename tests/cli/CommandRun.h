@@ -16,6 +16,8 @@ struct CommandResult {
 CommandResult runCommand(const QStringList& arguments, const QString& folder,
                          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                          const QString& standardInput = QString());
+// The same with the command's file elsewhere (a copy of it, as an install places it).
+CommandResult runProgram(const QString& program, const QStringList& arguments, const QString& folder);
 
 // The header row of a batch file that names every column.
 inline const QByteArray BatchHeader = "face,line1,line2,line3,writing,board,background,output\n";

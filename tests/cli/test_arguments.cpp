@@ -148,7 +148,7 @@ TEST(Arguments, ABatchTakesItsFileFormatFoldersAndWhetherItsOutputsMayGoAnywhere
     EXPECT_EQ(batch.batch.rules.format, sign::ExportFormat::Png);
     EXPECT_FALSE(batch.batch.rules.anyPath);
     EXPECT_EQ(batch.batch.outDir, "");
-    EXPECT_EQ(batch.batch.facesDir, "F");
+    EXPECT_EQ(batch.facesDir, "F");
 
     const Arguments stdinBatch = parse({"--allow-any-path", "--batch", "-", "--out-dir=pancartes"});
     EXPECT_EQ(stdinBatch.batch.file, "-");

@@ -147,6 +147,11 @@ TEST_F(BatchCommand, HostileBatchFilesAreRefusedAndWriteNothingOutsideTheirFolde
          {"lot.csv, ligne 2 : la ligne 1 compte 46 unités : 23 au plus, comme dans la fenêtre, où un émoji compte "
           "pour deux"},
          {absent("e.png")}},
+        {"a long output in a folder that is not there", [] {},
+         BatchHeader + "05,a,,,,,,nulle-part/" + QByteArray(4000, 'n') + ".png\n", "lot.csv", {}, 2,
+         {"lot.csv, ligne 2 : Impossible de créer le fichier \"" + here + "/nulle-part/" + QString(29, u'n')
+          + "…\". Le fichier spécifié est introuvable"},
+         {}},
         {"a face beyond the window's bounds in --faces",
          [] {
              ASSERT_TRUE(QDir::current().mkdir("grandes"));
@@ -180,6 +185,42 @@ TEST_F(BatchCommand, HostileBatchFilesAreRefusedAndWriteNothingOutsideTheirFolde
         QFile::remove(QStringLiteral("Faces/07.bmp"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/Faces/07.bmp"), QStringLiteral("Faces/07.bmp")));
     }
+}
+
+// Where the working folder has no Faces/, the command reads the sample faces installed
+// beside it: a batch replaces none of those, and does not create a face that a link
+// among them names either.
+TEST_F(BatchCommand, TheFacesABatchLeavesAloneAreTheOnesTheCommandReads)
+{
+    QDir here = QDir::current();
+    const QString installedFaces = QStringLiteral("inst/share/vesk-mivalys2/Faces");
+    ASSERT_TRUE(here.mkpath(QStringLiteral("inst/bin")));
+    ASSERT_TRUE(here.mkpath(QStringLiteral("inst/share/vesk-mivalys2")));
+    const QString program = here.filePath(QStringLiteral("inst/bin/vesk-mivalys2-sign"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_SIGN_COMMAND), program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
+    ASSERT_TRUE(here.rename(QStringLiteral("Faces"), installedFaces));
+    // Face 08 is a link to a file of the batch's folder that is not there yet.
+    ASSERT_TRUE(QFile::remove(installedFaces + "/08.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../../nouveau.bmp"), installedFaces + "/08.bmp"));
+    const QByteArray face07 = fileBytes(installedFaces + "/07.bmp");
+    ASSERT_FALSE(face07.isEmpty());
+    ASSERT_TRUE(writeTextFile(QStringLiteral("inst/lot.csv"), BatchHeader
+                                                                  + "05,a,,,,,,share/vesk-mivalys2/Faces/07.bmp\n"
+                                                                    "05,b,,,,,,nouveau.bmp\n"
+                                                                    "05,c,,,,,,fait.png\n"));
+
+    const CommandResult run = runProgram(program, {"--batch", "lot.csv"}, here.filePath(QStringLiteral("inst")));
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    for (const QString& said : {QStringLiteral("lot.csv, ligne 2 : le fichier à écrire « share/vesk-mivalys2/Faces/07.bmp » "
+                                              "est le visage 07 que lit la commande : il n'est jamais remplacé"),
+                               QStringLiteral("lot.csv, ligne 3 : le fichier à écrire « nouveau.bmp » est le visage 08"),
+                               QStringLiteral("lot.csv : 1 pancarte faite, 2 en échec")})
+        EXPECT_TRUE(run.err.contains(said)) << "missing: " << said.toStdString() << "\nin:\n" << run.err.toStdString();
+    EXPECT_EQ(fileBytes(installedFaces + "/07.bmp"), face07);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("inst/nouveau.bmp")));
+    // The faces were found: the good row is made.
+    EXPECT_TRUE(isSign(QStringLiteral("inst/fait.png")));
 }
 
 // Only a regular file or standard input is read, and either as it comes: what never

@@ -19,7 +19,7 @@ using Fields = std::vector<std::string>;
 struct ReadCsv {
     std::vector<cli::CsvRecord> records;
     char separator = 0;
-    std::optional<int> unterminatedQuoteLine;
+    std::optional<cli::CsvLine> unterminatedQuoteLine;
 };
 
 // The text given to the reader in pieces of `piece` bytes (0: whole).
@@ -108,6 +108,34 @@ TEST(CsvReader, TheHeaderTellsTheSeparator)
     EXPECT_EQ(readCsv("\xEF\xBB\xBF" "face;line1;output\r\n05,a,b", 3).separator, ';');
     EXPECT_EQ(readCsv("face\n").separator, ',');
     EXPECT_EQ(readCsv("").separator, ',');
+}
+
+// Blank lines before the header are skipped as any others: the header, not the first
+// line, tells the separator, and the lines are counted from the top of the text.
+TEST(CsvReader, BlankLinesBeforeTheHeaderAreSkipped)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        char separator;
+        std::vector<Fields> fields;
+        std::vector<int> lines;
+    } cases[] = {
+        {"a blank line", "\nface;output\n05;a.png\n", ';', {{"face", "output"}, {"05", "a.png"}}, {2, 3}},
+        {"a CRLF", "\r\nface;output\r\n05;a.png\r\n", ';', {{"face", "output"}, {"05", "a.png"}}, {2, 3}},
+        {"a byte order mark, then blank lines", "\xEF\xBB\xBF\n\r\n\nface;output\n05;a,b.png\n", ';',
+         {{"face", "output"}, {"05", "a,b.png"}}, {4, 5}},
+        {"commas", "\n\nface,output\n05,a;b.png\n", ',', {{"face", "output"}, {"05", "a;b.png"}}, {3, 4}},
+        {"blank lines alone", "\n\r\n\n", ',', {}, {}},
+    };
+    for (const auto& c : cases)
+        for (const std::size_t piece : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            const ReadCsv csv = readCsv(c.text, piece);
+            EXPECT_EQ(csv.separator, c.separator);
+            EXPECT_EQ(fieldsOf(csv), c.fields);
+            EXPECT_EQ(linesOf(csv), c.lines);
+        }
 }
 
 TEST(CsvReader, ARecordOrARecordCountBeyondTheLimitsIsRefusedWhereItStarts)
@@ -257,15 +285,35 @@ TEST(BatchFile, TheSecondRowNamingAnOutputIsRefusedWithTheFirstOnesLine)
                                                       "07,sous//d.png\n"
                                                       "17,e.png\n"
                                                       "08,e.png\n"
-                                                      "09,sous/./d.png\n");
-    ASSERT_EQ(rows.size(), 6u);
+                                                      "09,sous/./d.png\n"
+                                                      "10,f.png/\n"
+                                                      "11,f.png\n");
+    ASSERT_EQ(rows.size(), 8u);
     EXPECT_TRUE(rows[0].request);
     EXPECT_EQ(rows[1].problem, "le fichier à écrire « ./d.png » est déjà celui de la ligne 2");
     EXPECT_TRUE(rows[2].request) << rows[2].problem;
-    // A row refused for another reason names nothing.
+    // A row refused for another reason names nothing, whether it is refused before its
+    // output is read (a face that does not exist) or after (an output that names no
+    // format, but the same file as a later row's).
     EXPECT_FALSE(rows[3].request);
     EXPECT_TRUE(rows[4].request) << rows[4].problem;
     EXPECT_EQ(rows[5].problem, "le fichier à écrire « sous/./d.png » est déjà celui de la ligne 4");
+    EXPECT_NE(rows[6].problem.find("ne dit pas le format"), std::string::npos) << rows[6].problem;
+    EXPECT_TRUE(rows[7].request) << rows[7].problem;
+}
+
+// A spreadsheet's file that begins with a blank line is read as any other.
+TEST(BatchFile, ASemicolonBatchMayBeginWithBlankLines)
+{
+    for (const std::string blank : {"\n", "\r\n", "\xEF\xBB\xBF\r\n\r\n"}) {
+        SCOPED_TRACE(cli::shown(blank));
+        const std::vector<cli::BatchRow> rows = readBatch(blank + "face;line1;output\r\n22;\"a;b\";semi.png\r\n");
+        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_TRUE(rows[0].request) << rows[0].problem;
+        EXPECT_EQ(rows[0].request->lines, (std::vector<QString>{"a;b"}));
+        EXPECT_EQ(rows[0].request->output, "semi.png");
+        EXPECT_EQ(rows[0].line, blank.size() > 4 ? 4 : 3);
+    }
 }
 
 TEST(BatchFile, AGivenFormatServesEveryRow)

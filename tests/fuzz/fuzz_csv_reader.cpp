@@ -17,11 +17,11 @@ namespace {
 
 struct Outcome {
     std::vector<cli::CsvRecord> records;
-    std::optional<int> unterminatedQuoteLine;
+    std::optional<cli::CsvLine> unterminatedQuoteLine;
     char separator = 0;
     bool refused = false;
     cli::CsvLimitError::Kind kind{};
-    int line = 0;
+    cli::CsvLine line = 0;
     bool quoteOpen = false;
 };
 

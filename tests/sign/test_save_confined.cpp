@@ -34,7 +34,11 @@ protected:
 
     SaveRules rules(bool confined) const
     {
-        return {.baseFolder = base.get(), .baseFolderName = allowed.string(), .confined = confined, .checkTarget = {}};
+        return {.baseFolder = base.get(),
+                .baseFolderName = allowed.string(),
+                .showName = {},
+                .confined = confined,
+                .checkTarget = {}};
     }
 
     static FileIdentity identityOf(const fs::path& path)

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace sign;
@@ -20,22 +22,48 @@ namespace {
 
 using SaveFailure = SaveFolderTest;
 
+// A hidden file as the save names its temporaries where there are no unnamed files.
+std::string temporaryOf(const std::string& picture, const std::string& letters)
+{
+    return "." + picture + ".vesk-mivalys2-" + letters;
+}
+
+bool isUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                 : (lead & 0xF8) == 0xF0                   ? 4
+                                                                           : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 // The bytes go to a file without a name until they are complete, so a crash while
 // writing leaves nothing. Where the file system has no unnamed files they go to a
 // hidden file, and one of our naming that an older crash left beside the picture goes
-// at the next save; others' files stay.
+// at the next save; others' files stay, however much their names look like ours.
 TEST_F(SaveFailure, WhatTheFolderHoldsWhileWriting)
 {
     if (!hasUnnamedFiles())
         GTEST_SKIP() << "this file system has no unnamed files";
-    const std::string stale = ".Image01.bmp.k3Zq8a";
+    const std::string stale = temporaryOf("Image01.bmp", "k3Zq8a");
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "unnamed files" : "no unnamed files");
         fs::remove_all(folder);
         fs::create_directory(folder);
         write((folder / stale).string(), "left by a crash");
-        write((folder / ".Image01.png.k3Zq8a").string(), "another picture's");
+        write((folder / temporaryOf("Image01.png", "k3Zq8a")).string(), "another picture's");
         write((folder / ".Image01.bmp.mine").string(), "not ours");
+        write((folder / ".Image01.bmp.backup").string(), "not ours: a name and six letters");
+        write((folder / ".Image01.bmp.k3Zq8a").string(), "not ours either");
+        write((folder / temporaryOf("Image01.bmp", "k3Zq8")).string(), "not ours: five letters");
         write(target, "the earlier picture");
         const std::vector<std::string> before = namesInFolder();
 
@@ -74,18 +102,92 @@ TEST_F(SaveFailure, WhatTheFolderHoldsWhileWriting)
 TEST_F(SaveFailure, ASaverReadsAFolderForLeftoversOnce)
 {
     FailingCall noUnnamedFiles(FileCall::UnnamedOpen, EOPNOTSUPP);
-    write((folder / ".a.png.AAAAAA").string(), "left by a crash");
+    write((folder / temporaryOf("a.png", "AAAAAA")).string(), "left by a crash");
     FileSaver saver;
     saver.save((folder / "a.png").string(), picture);
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"a.png"});
 
-    write((folder / ".b.png.BBBBBB").string(), "left after the folder was read");
+    write((folder / temporaryOf("b.png", "BBBBBB")).string(), "left after the folder was read");
     saver.save((folder / "b.png").string(), picture);
-    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{".b.png.BBBBBB", "a.png", "b.png"}));
+    EXPECT_EQ(namesInFolder(), (std::vector<std::string>{temporaryOf("b.png", "BBBBBB"), "a.png", "b.png"}));
     // A new saver (the next run) reads it again.
     FileSaver().save((folder / "b.png").string(), picture);
     EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"a.png", "b.png"}));
     EXPECT_EQ(noUnnamedFiles.failures(), 3);
+}
+
+// A name as long as the file system takes (255 bytes) is saved and replaced on both
+// roads: the temporary name, which holds the picture's, must fit too.
+TEST_F(SaveFailure, NamesAsLongAsTheFileSystemTakesAreSavedAndReplaced)
+{
+    std::vector<std::string> names;
+    for (std::size_t length = 245; length <= 255; ++length)
+        names.push_back(std::string(length - 4, 'n') + ".png");
+    std::string accents;
+    for (int i = 0; i < 127; ++i)
+        accents += "é";
+    names.push_back(accents + "a"); // 255 bytes, two to a character
+    const bool unnamedHere = hasUnnamedFiles();
+    for (const bool unnamed : {true, false}) {
+        if (unnamed && !unnamedHere)
+            continue;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(name.size()) + " bytes" + (unnamed ? ", unnamed file" : ", hidden file"));
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            std::optional<FailingCall> noUnnamedFiles;
+            if (!unnamed)
+                noUnnamedFiles.emplace(FileCall::UnnamedOpen, EOPNOTSUPP);
+            const std::string path = (folder / name).string();
+            for (const char* step : {"new", "replaced"}) {
+                SCOPED_TRACE(step);
+                try {
+                    saveFile(path, picture);
+                } catch (const Exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+                EXPECT_EQ(read(path), picture);
+                EXPECT_EQ(namesInFolder(), std::vector<std::string>{name});
+            }
+        }
+    }
+}
+
+// A hidden file that a crash left beside a picture of the longest name is known for
+// ours at the next save, and goes; it is named in whole characters.
+TEST_F(SaveFailure, TheLeftoverOfALongNameGoesAtItsNextSave)
+{
+    std::string name;
+    for (int i = 0; i < 127; ++i)
+        name += "é";
+    name += "a";
+    const std::string path = (folder / name).string();
+    write(path, "the earlier picture");
+    FailingCall noUnnamedFiles(FileCall::UnnamedOpen, EOPNOTSUPP);
+    // The crash: the process ends while the hidden file is being written.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FailingWrites crash(WritePlan().before([] { _exit(0); }));
+        try {
+            saveFile(path, picture);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save never wrote";
+    const std::vector<std::string> afterCrash = namesInFolder();
+    ASSERT_EQ(afterCrash.size(), 2u);
+    const std::string leftover = afterCrash[0] == name ? afterCrash[1] : afterCrash[0];
+    EXPECT_EQ(leftover.front(), '.');
+    EXPECT_LE(leftover.size(), 255u);
+    EXPECT_TRUE(isUtf8(leftover)) << "cut inside a character";
+
+    FileSaver().save(path, picture);
+    EXPECT_EQ(read(path), picture);
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{name});
 }
 
 TEST_F(SaveFailure, ShortWritesAndInterruptionsStillWriteEverything)
