@@ -255,11 +255,15 @@
   const ServerSilent = 'La pancarte n\'a pas pu être faite : le serveur ne répond pas.';
   const refusalText = (why) => 'La pancarte n\'a pas pu être faite' + (why ? ' : ' + why : '.');
 
-  // The server's short French text for a sign it refuses; null when it answered it.
+  // The server's short French text in its answer for a sign it refuses; null when it
+  // answered with the sign.
+  async function refusalIn(answer) {
+    return answer.ok ? null : refusalText((await answer.text()).trim());
+  }
+
   async function refusalOf(address) {
     try {
-      const answer = await fetch(address);
-      return answer.ok ? null : refusalText((await answer.text()).trim());
+      return await refusalIn(await fetch(address));
     } catch {
       return ServerSilent;
     }
@@ -275,9 +279,7 @@
 
   // A sign shown again after a refusal: the refusal no longer holds.
   function shownAgain() {
-    if (!refusalShown) return;
-    refusalShown = false;
-    say('');
+    if (refusalShown) say('');
   }
 
   // --- Showing the sign on the controls --------------------------------------------
@@ -404,10 +406,8 @@
     let refusal = null;
     const address = signAddress(sign, 'png');
     const picture = fetch(address).then(async (answer) => {
-      if (!answer.ok) {
-        refusal = refusalText((await answer.text()).trim());
-        throw new Error(String(answer.status));
-      }
+      refusal = await refusalIn(answer);
+      if (refusal !== null) throw new Error(String(answer.status));
       return answer.blob();
     }, (failure) => {
       refusal = ServerSilent;
