@@ -28,23 +28,6 @@ std::string temporaryOf(const std::string& picture, const std::string& letters)
     return "." + picture + ".vesk-mivalys2-" + letters;
 }
 
-bool isUtf8(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                 : (lead & 0xF8) == 0xF0                   ? 4
-                                                                           : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 // The bytes go to a file without a name until they are complete, so a crash while
 // writing leaves nothing. Where the file system has no unnamed files they go to a
 // hidden file, and one of our naming that an older crash left beside the picture goes
@@ -183,7 +166,13 @@ TEST_F(SaveFailure, TheLeftoverOfALongNameGoesAtItsNextSave)
     const std::string leftover = afterCrash[0] == name ? afterCrash[1] : afterCrash[0];
     EXPECT_EQ(leftover.front(), '.');
     EXPECT_LE(leftover.size(), 255u);
-    EXPECT_TRUE(isUtf8(leftover)) << "cut inside a character";
+    // The picture's name kept in it is a beginning of the name, in whole "é" (two bytes).
+    const std::size_t mark = leftover.rfind(".vesk-mivalys2-");
+    ASSERT_NE(mark, std::string::npos) << leftover;
+    const std::string kept = leftover.substr(1, mark - 1);
+    EXPECT_FALSE(kept.empty()) << leftover;
+    EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << leftover;
+    EXPECT_EQ(kept.size() % 2, 0u) << "cut inside a character: " << leftover;
 
     FileSaver().save(path, picture);
     EXPECT_EQ(read(path), picture);
