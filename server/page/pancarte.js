@@ -63,7 +63,7 @@ boxes.forEach((box, i) => {
     }
     if (fit && fit.leftOut) {
       say('pleine' + i, 'La ligne ' + (i + 1) + ' est pleine (' + LineMaxUnits + '\u00a0caractères au plus) : « '
-        + fit.leftOut + ' » n’a pas été écrit.');
+        + fit.leftOut.trim() + ' » n’a pas été écrit.');
     } else if (box.value.length < LineMaxUnits) {
       unsay('pleine' + i);
     }
