@@ -45,20 +45,20 @@ describe('ready to write', () => {
 
   test('a double click selects a word, as everywhere, and empties nothing', async () => {
     const { page } = await s.openPage();
-    await box(page, 1).fill('Joyeux anniversaire Paul');
+    await box(page, 1).fill('Bon anniversaire Paul');
     // Where "anniversaire" lies in the box, measured in its own font.
     const x = await box(page, 1).evaluate((input) => {
       const style = getComputedStyle(input);
       const g = document.createElement('canvas').getContext('2d');
       g.font = style.font;
-      return parseFloat(style.paddingLeft) + parseFloat(style.borderLeftWidth) + g.measureText('Joyeux anniv').width;
+      return parseFloat(style.paddingLeft) + parseFloat(style.borderLeftWidth) + g.measureText('Bon anniv').width;
     });
     const b = await box(page, 1).boundingBox();
     await box(page, 1).dblclick({ position: { x, y: b.height / 2 } });
-    assert.equal(await box(page, 1).inputValue(), 'Joyeux anniversaire Paul');
+    assert.equal(await box(page, 1).inputValue(), 'Bon anniversaire Paul');
     const selected = await box(page, 1).evaluate((input) => input.value.slice(input.selectionStart, input.selectionEnd));
     assert.equal(selected.trim(), 'anniversaire');
-    assert.equal(await settledPreview(page), '/signe/20/Joyeux_anniversaire_Paul.gif');
+    assert.equal(await settledPreview(page), '/signe/20/Bon_anniversaire_Paul.gif');
   });
 });
 
@@ -237,7 +237,7 @@ describe('messages that are true now', () => {
       await box(page, 1).fill('Hors ligne');
       await page.locator('.cadre.ancien').waitFor({ state: 'attached' });
       await page.getByText(/Aperçu ancien\u202f: le serveur ne répond pas/).waitFor();
-      assert.equal(await page.locator('#pancarte').evaluate((img) => getComputedStyle(img).opacity), '0.4');
+      await page.waitForFunction(() => getComputedStyle(document.querySelector('#pancarte')).opacity === '0.4');
     } finally {
       await page.unrouteAll();
     }
