@@ -8,6 +8,7 @@
 // OUT receives index.html, pancarte.css, pancarte.js, planche.jpg, icone.png,
 // visages.json, a .gz beside each text file, and "noms": one line per file, its
 // resource name and the path it is served at.
+#include "server/EntityTag.h"
 #include "server/SignUrl.h"
 #include "sign/FaceTable.h"
 
@@ -64,11 +65,8 @@ std::string gzipped(const std::string& bytes)
 // "pancarte.css" -> "pancarte.1f2e3d4c5b6a.css": the name changes whenever the bytes do.
 std::string fingerprinted(const std::string& name, const std::string& bytes)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
-    for (unsigned char c : bytes)
-        hash = (hash ^ c) * 0x100000001b3ull;
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(server::fnv1a(bytes)));
     const std::size_t dot = name.rfind('.');
     return name.substr(0, dot) + "." + std::string(hex, 12) + name.substr(dot);
 }

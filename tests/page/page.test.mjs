@@ -325,11 +325,11 @@ describe('a sign the server refuses', () => {
     const first = await settledPreview(page);
     const refusal = 'La pancarte n’a pas pu être faite\u202f: la ligne 1 ne convient pas';
     // One sign's picture takes its time; the next sign is refused before it comes.
-    await page.route('**/signe/20/LENT.gif', async (route) => {
+    await page.route('**/signe/20/LENT.*', async (route) => {
       await new Promise((resolve) => setTimeout(resolve, 1500));
       await route.continue();
     });
-    await page.route('**/signe/20/REFUS.gif',
+    await page.route('**/signe/20/REFUS.*',
       (route) => route.fulfill({ status: 400, contentType: 'text/plain; charset=utf-8', body: 'la ligne 1 ne convient pas\n' }));
     try {
       await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.server.origin });
