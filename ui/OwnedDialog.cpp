@@ -1,22 +1,20 @@
 #include "ui/OwnedDialog.h"
 
-#include "ui/Unit1.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QWindow>
 
-QWidget* dialogOwner(const QWidget& dialog)
+QWidget* dialogOwner(const QWidget& dialog, QWidget* window)
 {
     QWidget* active = QApplication::activeWindow();
     if (active && active != &dialog && active->isVisible())
         return active;
-    return Form1 && Form1->isVisible() ? Form1 : nullptr;
+    return window && window->isVisible() ? window : nullptr;
 }
 
-int execOverOwner(QDialog& dialog)
+int execOverOwner(QDialog& dialog, QWidget* window)
 {
-    QWidget* owner = dialogOwner(dialog);
+    QWidget* owner = dialogOwner(dialog, window);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())
