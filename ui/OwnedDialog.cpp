@@ -4,17 +4,17 @@
 #include <QDialog>
 #include <QWindow>
 
-QWidget* dialogOwner(const QWidget& dialog, QWidget* window)
+QWidget* dialogOwner(const QWidget& dialog, QWidget* programWindow)
 {
     QWidget* active = QApplication::activeWindow();
     if (active && active != &dialog && active->isVisible())
         return active;
-    return window && window->isVisible() ? window : nullptr;
+    return programWindow && programWindow->isVisible() ? programWindow : nullptr;
 }
 
-int execOverOwner(QDialog& dialog, QWidget* window)
+int execOverOwner(QDialog& dialog, QWidget* programWindow)
 {
-    QWidget* owner = dialogOwner(dialog, window);
+    QWidget* owner = dialogOwner(dialog, programWindow);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())

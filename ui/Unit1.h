@@ -25,7 +25,7 @@ class Platform;
 // The program's one window: a frameless 705 × 505 surface holding the sign panel, the
 // preview box, the command panel, the face sheet and its own title bar. The sign itself
 // is one sign::SignState: the handlers make a new one, and showSign puts it on the sign
-// panel (drawn by the renderer) and on the sign's controls.
+// panel (drawn by the renderer) and on the sign's parts.
 class TForm1 : public QWidget {
 public:
     // Builds every component from the stored layout; no handler runs here. Everything
@@ -42,9 +42,10 @@ public:
     TImage* Visu2 = nullptr;
     const std::unique_ptr<TColorDialog> ColorDialog1 = std::make_unique<TColorDialog>();
     TSignPanel* Panel2 = nullptr;
-    // The sign's parts: Panel2 draws the sign from its state; they show that state's
-    // places, colours, texts and face to whoever looks at the controls (the keyboard's
-    // and the screen reader's views of the sign), and take the presses that start a drag.
+    // The sign's parts. Panel2 draws the sign from its state, and nothing reads the sign
+    // back from them: they follow the state (showSign) so that assistive technology finds
+    // each part where it is drawn, hidden when it is, and hears a line's new text, and
+    // they take the presses that start a drag.
     TShape* Shape2 = nullptr;
     TShape* Shape1 = nullptr;
     TImage* Visu = nullptr;
