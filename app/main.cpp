@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DesktopScale.h"
+#include "app/EndSignals.h"
 #include "app/NoWindow.h"
 #include "app/Shell.h"
 #include "render/Fonts.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv)
     // The caption of the boxes. The display name stays unset: Qt would add it to the
     // window's title.
     QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    // Made before the platform, so that a signal's end of the run destroys the platform
+    // (and the drag's folder with it) before the former handlers come back.
+    const EndSignals endSignals;
     QtPlatform platform;
     return runProgram(*app, platform, createMainForm);
 }
