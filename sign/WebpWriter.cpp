@@ -15,9 +15,10 @@ namespace sign {
 
 namespace {
 
-// libwebp's own middle level of effort (its default): at the window's size it costs a
-// few milliseconds, and the higher levels win only some tens of bytes.
-constexpr int LosslessLevel = 6;
+// The effort, from 0 to 9. On signs, level 4 takes half the time of libwebp's default 6
+// for files under 1 % larger at their own size (3 % at twice it); below 3 the files grow
+// by a fifth and more, and above 7 the time by six times and more for a few bytes.
+constexpr int LosslessLevel = 4;
 
 static_assert(MaxWebpSide == WEBP_MAX_DIMENSION);
 
