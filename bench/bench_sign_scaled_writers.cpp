@@ -4,6 +4,7 @@
 #include "SignTable.h"
 #include "sign/ImageWriters.h"
 #include "sign/ScaledWriters.h"
+#include "tests/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -77,16 +78,10 @@ void reportSizes()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    reportSizes();
     for (const Writer& w : writers)
         for (const int scale : {1, 2, 4})
             benchmark::RegisterBenchmark((std::string("BM_Signs_") + w.name + "_x" + std::to_string(scale)).c_str(),
                                          [&w, scale](benchmark::State& s) { encodeSigns(s, w, scale); })
                 ->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_main::runAfter(argc, argv, reportSizes);
 }

@@ -10,6 +10,7 @@
 #include "sign/IndexedGif.h"
 #include "sign/ScaledWriters.h"
 #include "sign/WebpWriter.h"
+#include "tests/support/Refusal.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,16 +21,7 @@ using namespace writer_pictures;
 
 namespace {
 
-template <typename Refused, typename F>
-std::string refusal(F&& write)
-{
-    try {
-        write();
-    } catch (const Refused& e) {
-        return e.message();
-    }
-    return "written";
-}
+using refusals::refusalText;
 
 TEST(Enlarge, EachPixelBecomesASquareAndNothingElseChanges)
 {
@@ -61,17 +53,17 @@ TEST(Enlarge, OnlyScalesOneToFourAndAgreeingPicturesAreTaken)
 {
     for (const int scale : {0, -1, 5, 100}) {
         const std::string text = "Agrandissement non valide : " + std::to_string(scale) + " (de 1 à 4)";
-        EXPECT_EQ(refusal<EInvalidGraphic>([&] { enlarge(Bitmap(2, 2), scale); }), text);
-        EXPECT_EQ(refusal<EInvalidGraphic>([&] { enlarge(IndexedPicture{1, 1, {0}, {0}}, scale); }), text);
+        EXPECT_EQ(refusalText([&] { enlarge(Bitmap(2, 2), scale); }), text);
+        EXPECT_EQ(refusalText([&] { enlarge(IndexedPicture{1, 1, {0}, {0}}, scale); }), text);
         for (const ExportFormat format : {ExportFormat::Gif, ExportFormat::Png, ExportFormat::Jpg, ExportFormat::Bmp})
-            EXPECT_EQ(refusal<EInvalidGraphic>([&] { encodeScaled(format, Bitmap(2, 2), scale); }), text);
-        EXPECT_EQ(refusal<EInvalidGraphic>([&] { encodeWebpScaled(Bitmap(2, 2), scale); }), text);
+            EXPECT_EQ(refusalText([&] { encodeScaled(format, Bitmap(2, 2), scale); }), text);
+        EXPECT_EQ(refusalText([&] { encodeWebpScaled(Bitmap(2, 2), scale); }), text);
     }
     Bitmap disagreeing(4, 4);
     disagreeing.pixels.pop_back();
-    EXPECT_EQ(refusal<EInvalidGraphic>([&] { enlarge(disagreeing, 2); }), InvalidBitmapText);
-    EXPECT_EQ(refusal<EInvalidGraphic>([&] { encodeScaled(ExportFormat::Png, disagreeing, 2); }), InvalidBitmapText);
-    EXPECT_EQ(refusal<EInvalidGraphic>([&] { enlarge(IndexedPicture{2, 2, {0}, {0, 0, 0}}, 2); }), InvalidBitmapText);
+    EXPECT_EQ(refusalText([&] { enlarge(disagreeing, 2); }), InvalidBitmapText);
+    EXPECT_EQ(refusalText([&] { encodeScaled(ExportFormat::Png, disagreeing, 2); }), InvalidBitmapText);
+    EXPECT_EQ(refusalText([&] { enlarge(IndexedPicture{2, 2, {0}, {0, 0, 0}}, 2); }), InvalidBitmapText);
 }
 
 TEST(ScaledWriters, AnEnlargedSizeTheFormatCannotHoldIsRefusedWithThatSize)
@@ -89,10 +81,10 @@ TEST(ScaledWriters, AnEnlargedSizeTheFormatCannotHoldIsRefusedWithThatSize)
         {ExportFormat::Bmp, Bitmap(0, 3), 2, "Le format BMP ne peut pas contenir une image de 0 × 6 pixels"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(refusal<EInvalidGraphic>([&] { encodeScaled(c.format, c.picture, c.scale); }), c.text);
-    EXPECT_EQ(refusal<EInvalidGraphic>([] { encodeWebpScaled(Bitmap(5000, 1), 4); }),
+        EXPECT_EQ(refusalText([&] { encodeScaled(c.format, c.picture, c.scale); }), c.text);
+    EXPECT_EQ(refusalText([] { encodeWebpScaled(Bitmap(5000, 1), 4); }),
               "Le format WebP ne peut pas contenir une image de 20000 × 4 pixels");
-    EXPECT_EQ(refusal<EInvalidGraphic>([] { encodeWebpScaled(Bitmap(4095, 1), 4); }), "written");
+    EXPECT_EQ(refusalText([] { encodeWebpScaled(Bitmap(4095, 1), 4); }), "written");
 }
 
 TEST(IndexedGif, RefusesIndicesThatDisagreeWithTheirSizeOrPalette)
@@ -112,7 +104,7 @@ TEST(IndexedGif, RefusesIndicesThatDisagreeWithTheirSizeOrPalette)
         {{2, 1, two, {1, 0}}, "written"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(refusal<EInvalidGraphic>([&] { encodeIndexedGif(c.picture); }), c.text);
+        EXPECT_EQ(refusalText([&] { encodeIndexedGif(c.picture); }), c.text);
 }
 
 // What a file of each format holds once read back.

@@ -1,9 +1,8 @@
-// The WebP writer: every sign read back with libwebp's own decoder, the refusals at its
-// door, and its bytes the same from one run to the next.
+// The WebP writer: every sign read back with libwebp's own decoder, and its bytes the
+// same from one run to the next (its refusals are with the other doors' checks).
 #include "SignTable.h"
 #include "WebpDecoder.h"
 #include "WriterDecoders.h"
-#include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 #include "sign/WebpWriter.h"
 
@@ -44,47 +43,6 @@ TEST(WebpWriter, ALoweredAlphaIsLeftOutLikeTheOtherFormatsDo)
     const WebpFacts facts = decodeWebp(encodeWebp(seeThrough));
     EXPECT_FALSE(facts.alpha);
     EXPECT_EQ(facts.picture, picture);
-}
-
-std::string refusal(const Bitmap& picture)
-{
-    try {
-        encodeWebp(picture);
-    } catch (const EInvalidGraphic& e) {
-        return e.message();
-    }
-    return "written";
-}
-
-Bitmap disagreeing(int width, int height, std::size_t pixels)
-{
-    Bitmap b;
-    b.width = width;
-    b.height = height;
-    b.pixels.assign(pixels, rgb(0, 0, 0));
-    return b;
-}
-
-TEST(WebpWriter, RefusesWhatItsFieldsCannotHoldAndTakesUpToTheLargestSide)
-{
-    const struct {
-        Bitmap picture;
-        std::string text;
-    } cases[] = {
-        {Bitmap(), "Le format WebP ne peut pas contenir une image de 0 × 0 pixels"},
-        {Bitmap(0, 5), "Le format WebP ne peut pas contenir une image de 0 × 5 pixels"},
-        {Bitmap(16384, 1), "Le format WebP ne peut pas contenir une image de 16384 × 1 pixels"},
-        {Bitmap(2, 16384), "Le format WebP ne peut pas contenir une image de 2 × 16384 pixels"},
-        {disagreeing(4, 4, 4), InvalidBitmapText},
-        {disagreeing(-2, -2, 4), InvalidBitmapText},
-        {Bitmap(16383, 1), "written"},
-        {Bitmap(1, 16383), "written"},
-        {Bitmap(1, 1), "written"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.picture.width) + " x " + std::to_string(c.picture.height));
-        EXPECT_EQ(refusal(c.picture), c.text);
-    }
 }
 
 } // namespace
