@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6test6
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
+  libwebp-dev  # the WebP writer
   libgtest-dev libgmock-dev libbenchmark-dev
   libimagequant-dev  # benchmark only: bench_gif_quality compares the GIF colours with it
   libmicrohttpd-dev  # the sign server's HTTP
