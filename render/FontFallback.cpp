@@ -23,13 +23,6 @@ QString familyOf(const StandIn& standIn)
     return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
-bool sameFont(const StandIn& a, const StandIn& b) { return a.font == b.font; }
-
-bool contains(const std::vector<StandIn>& fonts, const StandIn& font)
-{
-    return std::any_of(fonts.begin(), fonts.end(), [&](const StandIn& s) { return sameFont(s, font); });
-}
-
 // Our rules: for each of our families, the stand-ins after it in their order. fontconfig
 // then offers them to Qt as the fallbacks of our fonts, in that order, and Qt takes for
 // each character the first that holds it (the window's edit boxes and labels).
@@ -77,8 +70,8 @@ bool installStandIns(const std::vector<StandIn>& standIns)
     // Qt reads the font list anew, and forgets the fonts and fallbacks it chose on this
     // thread, when its application fonts change: ours are registered again, into the
     // new configuration. Other threads' choices need no renewal: the sign's writing names
-    // the font of each cluster that ours lack (FontsInUse::drawing), and a font once
-    // brought in stays for the session.
+    // the font of each cluster that ours lack (FontsInUse::drawing), and the fonts once
+    // brought in stay for the session.
     QFontDatabase::removeAllApplicationFonts();
     registerOwnFonts();
     return true;
@@ -92,23 +85,24 @@ bool Fallback::machineAvailable()
     return machineAvailable_;
 }
 
+bool Findings::needMachineFonts() const
+{
+    return std::any_of(choices.begin(), choices.end(), [](const auto& c) { return !c.second.family.isEmpty(); });
+}
+
 // A colour font first, so that emoji keep their colours; else the first of the
 // machine's ranking for regular or bold writing, whichever it ranks higher (regular
-// where even). Both weights' are brought in, for the window's fallback.
-std::pair<FontChoice, std::vector<StandIn>> Fallback::find(const std::vector<char32_t>& characters)
+// where even).
+FontChoice Fallback::find(const std::vector<char32_t>& characters)
 {
     if (!machineAvailable())
-        return {FontChoice{{}, false}, {}};
+        return FontChoice{{}, false};
     if (const std::optional<StandIn> colour = machine_.findInColour(characters))
-        return {FontChoice{familyOf(*colour), false}, {*colour}};
+        return FontChoice{familyOf(*colour), false};
     const std::optional<StandIn> regular = machine_.findInWriting(characters, false);
     const std::optional<StandIn> bold = machine_.findInWriting(characters, true);
-    std::vector<StandIn> fonts;
-    for (const std::optional<StandIn>& found : {regular, bold})
-        if (found)
-            fonts.push_back(*found);
     const std::optional<StandIn>& first = regular && (!bold || regular->rank <= bold->rank) ? regular : bold;
-    return {FontChoice{first ? familyOf(*first) : QString(), false}, fonts};
+    return FontChoice{first ? familyOf(*first) : QString(), false};
 }
 
 LookUps Fallback::unknown(const QString& text, const QFont& font)
@@ -137,17 +131,10 @@ Findings Fallback::search(const LookUps& wanted)
 {
     Findings found;
     for (const QString& text : wanted.texts) {
-        auto [choice, fonts] = find(glyphCharacters(text));
-        if (choice.family.isEmpty()) {
-            auto [whole, wholeFonts] = find(glyphCharacters(composed(text)));
-            if (!whole.family.isEmpty()) {
+        FontChoice choice = find(glyphCharacters(text));
+        if (choice.family.isEmpty())
+            if (const FontChoice whole = find(glyphCharacters(composed(text))); !whole.family.isEmpty())
                 choice = FontChoice{whole.family, true};
-                fonts = std::move(wholeFonts);
-            }
-        }
-        for (const StandIn& font : fonts)
-            if (!contains(found.fonts, font))
-                found.fonts.push_back(font);
         found.choices.emplace_back(text, choice);
     }
     return found;
@@ -160,26 +147,23 @@ bool Fallback::bringIn(const Findings& found)
         for (const auto& [text, choice] : found.choices)
             memory_.remember(text, choice);
     };
-    const auto isNew = [&](const StandIn& font) { return !contains(standIns_, font); };
+    if (!found.needMachineFonts()) {
+        remember();
+        return false;
+    }
     {
         const std::shared_lock<std::shared_mutex> reading(drawing_);
-        if (std::none_of(found.fonts.begin(), found.fonts.end(), isNew)) {
+        if (!standIns_.empty()) {
             remember();
             return false;
         }
     }
     const std::unique_lock<std::shared_mutex> changing(drawing_);
-    std::vector<StandIn> next = standIns_;
-    for (const StandIn& font : found.fonts)
-        if (isNew(font))
-            next.push_back(font);
-    if (next.size() == standIns_.size()) {  // another thread brought them in meanwhile
+    if (!standIns_.empty()) {  // another thread brought them in meanwhile
         remember();
         return false;
     }
-    std::stable_sort(next.begin(), next.end(), [](const StandIn& a, const StandIn& b) {
-        return a.colour != b.colour ? a.colour : a.rank < b.rank;
-    });
+    std::vector<StandIn> next = machine_.all();
     if (!installStandIns(next))
         return false;
     standIns_ = std::move(next);
@@ -199,9 +183,9 @@ FontChoice Fallback::choiceFor(const QString& cluster, const std::vector<char32_
     }
     // Forgotten, or never looked up: found again, but not remembered, as its fonts may
     // not be in (bringIn remembers what it brought in).
-    if (FontChoice choice = find(typed).first; !choice.family.isEmpty())
+    if (FontChoice choice = find(typed); !choice.family.isEmpty())
         return choice;
-    if (FontChoice choice = find(composedCharacters).first; !choice.family.isEmpty())
+    if (FontChoice choice = find(composedCharacters); !choice.family.isEmpty())
         return FontChoice{choice.family, true};
     return FontChoice{{}, false};
 }

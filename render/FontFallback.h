@@ -24,12 +24,11 @@ struct LookUps {
     bool empty() const { return texts.empty(); }
 };
 
-// What the machine's fonts answer for them: each text's choice, and the fonts to bring
-// in so that Qt's fallback takes the same in the window (a colour font, or the first of
-// each weight).
+// What the machine's fonts answer for them: each text's choice.
 struct Findings {
     std::vector<std::pair<QString, FontChoice>> choices;
-    std::vector<StandIn> fonts;
+
+    bool needMachineFonts() const;
 };
 
 class Fallback {
@@ -48,9 +47,9 @@ public:
     LookUps unknown(const QString& text, const QFont& font);
     // The machine's answer for them: holds no lock that drawing needs.
     Findings search(const LookUps& wanted);
-    // Remembers the choices, bringing in the fonts not in yet: true when one joined.
-    // Takes the drawing lock alone only where there is a font to bring in; nothing is
-    // remembered where that failed, so it is looked up again.
+    // Remembers the choices, bringing the machine's fonts in where they are not yet:
+    // true when they joined. Takes the drawing lock alone only then, once a session
+    // where it succeeds; nothing is remembered where it failed, so it is looked up again.
     bool bringIn(const Findings& found);
 
     // How `cluster` is drawn where ours lacks it, with the drawing lock held (shared).
@@ -68,13 +67,16 @@ public:
 
 private:
     bool machineAvailable();
-    std::pair<FontChoice, std::vector<StandIn>> find(const std::vector<char32_t>& characters);
+    FontChoice find(const std::vector<char32_t>& characters);
 
     std::shared_mutex drawing_;
     MachineFonts machine_;
     std::once_flag machineRead_;
     bool machineAvailable_ = false;
-    // Colour fonts first, then in the machine's order; changed with drawing_ held alone.
+    // The machine's fonts once brought in: all of those it ranks, colour fonts first, then
+    // in its order. Brought in all at once, so that the fonts change once a session: Qt
+    // renews the fonts and fallbacks a thread chose at a change only for the fonts it
+    // drew with since the change before. Changed with drawing_ held alone.
     std::vector<StandIn> standIns_;
     QSet<QString> families_;
     std::mutex memoryMutex_;

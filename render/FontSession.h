@@ -18,7 +18,7 @@
 // whatever came first.
 //
 // The machine's configuration is read only the first time a text needs one of its
-// fonts, never at start-up.
+// fonts, never at start-up; its fonts are brought in then, all at once.
 namespace render {
 
 class Fallback;
@@ -44,8 +44,8 @@ public:
     // out before (an edit box's) must be laid out again. It is false when nothing
     // changed: every character was drawable already, no font holds the others, or the
     // machine's font configuration could not be read or ours could not be made anew.
-    // Looking the machine's fonts up never holds back a drawing; only bringing a font in
-    // does, for that moment. Refused (FontsHeldTwice) on a thread that holds a FontsInUse:
+    // Looking the machine's fonts up never holds back a drawing; only bringing them in
+    // does, for that moment, once a session. Refused (FontsHeldTwice) on a thread that holds a FontsInUse:
     // bringing a font in waits for every drawing to end, its own too.
     bool coverText(const QString& text, const QFont& font);
 

@@ -49,6 +49,10 @@ public:
         return find(characters, bold, false);
     }
 
+    // Every ranked font, each once (where the machine ranks it higher of its two
+    // places), colour fonts first, then in the machine's order.
+    std::vector<StandIn> all() const;
+
 private:
     std::optional<StandIn> find(const std::vector<char32_t>& characters, bool bold, bool inColour) const;
 
