@@ -147,3 +147,23 @@ TEST(FontSession, AClusterForgottenIsDrawnAsBefore)
         render::coverText(novelCluster(100 + i), render::writingFont(true));
     EXPECT_TRUE(render::renderSign(sign) == before);
 }
+
+TEST(FontSession, AThreadThatDrewBeforeTheFontsCameInDrawsAsAnother)
+{
+    // A cluster that no font holds whole (an ideograph with a Devanagari vowel sign) is
+    // drawn by ours and the machine's fonts, character by character: alike on a thread
+    // that drew with our fonts alone before the machine's came in.
+    const render::FontSession fresh;
+    const sign::SignState latin = signSaying(QStringLiteral("Salut"));
+    const sign::SignState mixed = signSaying(QStringLiteral("中ि ok"));
+    std::promise<void> fontsIn;
+    auto drawnBefore = std::async(std::launch::async, [&, waiting = fontsIn.get_future()]() mutable {
+        render::renderSign(latin);
+        waiting.wait();
+        return render::renderSign(mixed);
+    });
+    EXPECT_TRUE(render::coverText(QStringLiteral("ქართული"), render::writingFont(true)));
+    fontsIn.set_value();
+    const sign::Bitmap here = render::renderSign(mixed);
+    EXPECT_TRUE(drawnBefore.get() == here);
+}
