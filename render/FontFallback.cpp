@@ -167,13 +167,8 @@ bool Fallback::bringIn(const Findings& found)
     if (!installStandIns(next))
         return false;
     standIns_ = std::move(next);
-    for (const StandIn& s : standIns_) {
-        const QString family = familyOf(s);
-        if (!family.isEmpty() && !families_.contains(family)) {
-            families_.insert(family);
-            familyOrder_ << family;
-        }
-    }
+    for (const StandIn& s : standIns_)
+        families_.insert(familyOf(s));
     remember();
     return true;
 }

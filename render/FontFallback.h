@@ -58,9 +58,6 @@ public:
                          const std::vector<char32_t>& composedCharacters);
     // Whether `family` was brought in, with the drawing lock held.
     bool broughtIn(const QString& family) const { return families_.contains(family); }
-    // The families brought in, in the order Qt's fallback takes them, with the drawing
-    // lock held.
-    const QStringList& familiesInOrder() const { return familyOrder_; }
 
     // The fonts brought in, in force again (our fonts alone where there is none): for a
     // session made, and for the one before when a later one ends.
@@ -82,7 +79,6 @@ private:
     // drew with since the change before. Changed with drawing_ held alone.
     std::vector<StandIn> standIns_;
     QSet<QString> families_;
-    QStringList familyOrder_;
     std::mutex memoryMutex_;
     ClusterMemory memory_;
 };

@@ -107,16 +107,16 @@ ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours)
 {
     const std::vector<char32_t> typed = glyphCharacters(cluster);
     if (holdsAll(ours, typed))
-        return {cluster, {}, {}};
+        return {cluster, {}};
     const QString whole = composed(cluster);
     const std::vector<char32_t> composedCharacters = glyphCharacters(whole);
     if (holdsAll(ours, composedCharacters))
-        return {whole, {}, {}};
+        return {whole, {}};
     const FontChoice choice = fallback_.choiceFor(cluster, typed, composedCharacters);
     // A font that could not be brought in draws nothing: ours and Qt's fallback do.
     if (choice.family.isEmpty() || !fallback_.broughtIn(choice.family))
-        return {cluster, {}, fallback_.familiesInOrder()};
-    return {choice.composed ? whole : cluster, choice.family, {}};
+        return {cluster, {}};
+    return {choice.composed ? whole : cluster, choice.family};
 }
 
 } // namespace render

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QRawFont>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <shared_mutex>
@@ -72,10 +71,6 @@ bool coverText(const QString& text, const QFont& font);
 struct ClusterDrawing {
     QString text;    // the cluster as typed, or composed where only that form is whole in a font
     QString family;  // the machine's font that draws it; empty where ours does (or none can)
-    // Where no font holds it whole: the machine's fonts that Qt's fallback takes its
-    // characters from, each from the first that holds it, named for this cluster so that
-    // every thread takes them alike whatever it drew before they came in.
-    QStringList fallbacks;
 };
 
 // A thread that takes the fonts twice (a FontsInUse, or coverText while it holds one)
@@ -100,7 +95,7 @@ public:
     // The font that draws `cluster` whole: ours (`ours`, the line's font) where it holds
     // it as typed or composed; else the font the machine ranks first among those that
     // hold it as typed (a colour font before any other), else composed; else ours, which
-    // draws what it can and the machine's fonts the rest, character by character.
+    // draws what it can and Qt's fallback the rest, character by character.
     ClusterDrawing drawing(const QString& cluster, const QRawFont& ours) const;
 
 private:

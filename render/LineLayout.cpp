@@ -78,8 +78,6 @@ LineLayout::LineLayout(const LabelText& label, const QFont& font, QSize size, co
         PlacedCluster cluster{text_.size(), drawn.text.size(), font, drawn.family.isEmpty(), 0, 0, 0};
         if (!cluster.ours)
             cluster.font.setFamilies({drawn.family});
-        else if (!drawn.fallbacks.isEmpty())
-            cluster.font.setFamilies(font.families() + drawn.fallbacks);
         text_ += drawn.text;
         clusters_.push_back(cluster);
         const auto underlined = std::find_if(shown.underlined.begin(), shown.underlined.end(), [&](qsizetype at) {
@@ -112,15 +110,13 @@ void LineLayout::layOut()
     layout_->setTextOption(option);
 
     // One range for each run of clusters drawn by the same font of the machine, so that
-    // a word is shaped as a whole (Arabic letters join, Devanagari conjuncts form), and
-    // for each run of ours that names the machine's fonts for what it lacks.
+    // a word is shaped as a whole (Arabic letters join, Devanagari conjuncts form).
     QList<QTextLayout::FormatRange> formats = underlines_;
     for (std::size_t i = 0, end = 0; i < clusters_.size(); i = end) {
         end = i + 1;
-        if (clusters_[i].ours && clusters_[i].font == font_)
+        if (clusters_[i].ours)
             continue;
-        while (end < clusters_.size() && clusters_[end].ours == clusters_[i].ours
-               && clusters_[end].font == clusters_[i].font)
+        while (end < clusters_.size() && !clusters_[end].ours && clusters_[end].font == clusters_[i].font)
             ++end;
         QTextLayout::FormatRange range;
         range.start = int(clusters_[i].from);

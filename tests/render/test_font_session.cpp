@@ -151,10 +151,11 @@ TEST(FontSession, AClusterForgottenIsDrawnAsBefore)
 TEST(FontSession, AThreadThatDrewBeforeTheFontsCameInDrawsAsAnother)
 {
     // A cluster that no font holds whole (an ideograph with a Devanagari vowel sign) is
-    // drawn by ours and the machine's fonts, character by character: alike on a thread
-    // that drew with our fonts alone before the machine's came in.
+    // drawn by ours and Qt's fallback to the machine's fonts, character by character:
+    // alike on a thread that drew a character no font holds (Qt's fallback looked for
+    // one among none) before the machine's fonts came in, which renews nothing of it.
     const render::FontSession fresh;
-    const sign::SignState latin = signSaying(QStringLiteral("Salut"));
+    const sign::SignState latin = signSaying(QStringLiteral("Salut \u0378"));
     const sign::SignState mixed = signSaying(QStringLiteral("中ि ok"));
     std::promise<void> fontsIn;
     auto drawnBefore = std::async(std::launch::async, [&, waiting = fontsIn.get_future()]() mutable {
