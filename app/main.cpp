@@ -3,6 +3,7 @@
 #include "app/EndSignals.h"
 #include "app/NoWindow.h"
 #include "app/Shell.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "ui/Look.h"
 #include "ui/Platform.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv, stdout))
         return *answered;
-    render::installFontConfiguration();
+    render::FontSession fonts;
     // Qt sees the program's name alone. It keeps both for the whole run.
     static char programName[] = "vesk-mivalys2";
     static int qtArgc = 1;
