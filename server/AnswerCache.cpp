@@ -1,5 +1,7 @@
 #include "server/AnswerCache.h"
 
+#include <new>
+
 namespace server {
 
 AnswerCache::AnswerCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
@@ -35,8 +37,18 @@ void AnswerCache::put(const std::string& key, std::shared_ptr<const SignFile> fi
     }
     while (!ages_.empty() && bytes_ + entryCost > maxBytes_)
         removeOldest();
-    ages_.push_front(key);
-    entries_.emplace(key, Entry{std::move(file), ages_.begin(), entryCost});
+    // Without the memory to keep it, the sign is simply not kept.
+    try {
+        ages_.push_front(key);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    try {
+        entries_.emplace(key, Entry{file, ages_.begin(), entryCost});
+    } catch (const std::bad_alloc&) {
+        ages_.pop_front();
+        return;
+    }
     bytes_ += entryCost;
 }
 

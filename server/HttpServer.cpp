@@ -2,15 +2,20 @@
 
 #include "server/Answers.h"
 #include "server/EntityTag.h"
+#include "server/Framing.h"
 #include "server/RequestLog.h"
 
 #include <strings.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,24 +23,52 @@ namespace server {
 
 namespace {
 
-constexpr int Ok = 200;
-constexpr int NotModified = 304;
-
 using Clock = std::chrono::steady_clock;
 
 // The library's own messages (a send that failed, a socket it could not accept, ...).
-void libraryMessage(void* quiet, const char* format, va_list arguments)
+void libraryMessage(void* quiet, const char* format, va_list arguments) noexcept
 {
     if (*static_cast<const bool*>(quiet))
         return;
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    std::string line = "vesk-mivalys2-server : libmicrohttpd : ";
-    line += text;
-    if (line.back() != '\n')
-        line += '\n';
-    writeLogLine(line);
+    static constexpr char Prefix[] = "vesk-mivalys2-server : libmicrohttpd : ";
+    char line[600];
+    std::memcpy(line, Prefix, sizeof Prefix - 1);
+    const int written = std::vsnprintf(line + sizeof Prefix - 1, sizeof line - sizeof Prefix, format, arguments);
+    std::size_t size = sizeof Prefix - 1 + std::size_t(std::clamp(written, 0, int(sizeof line - sizeof Prefix - 1)));
+    if (line[size - 1] != '\n')
+        line[size++] = '\n';
+    writeLogLine(std::string_view(line, size));
 }
+
+// What a callback says when it could not go on (memory ran out, most likely): the
+// program's log gets it, and the client a 500 or a closed connection.
+void logFailure(const char* where) noexcept
+{
+    char line[160];
+    const int size = std::snprintf(line, sizeof line, "vesk-mivalys2-server : %s : échec interne (mémoire épuisée ?)\n",
+                                   where);
+    writeLogLine(std::string_view(line, std::size_t(std::clamp(size, 0, int(sizeof line - 1)))));
+}
+
+// A 500 that needs no memory of ours, for when there is none.
+MHD_Response* internalErrorAnswer() noexcept
+{
+    static const char text[] = "erreur interne du serveur : réessayez dans un instant\n";
+    MHD_Response* response =
+        MHD_create_response_from_buffer(sizeof text - 1, const_cast<char*>(text), MHD_RESPMEM_PERSISTENT);
+    if (response
+        && (MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8") != MHD_YES
+            || MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store") != MHD_YES
+            || MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close") != MHD_YES)) {
+        MHD_destroy_response(response);
+        return nullptr;
+    }
+    return response;
+}
+
+// The context a request gets when its Exchange could not be made as its request line
+// came: it is answered 500.
+char lostExchange;
 
 // A GET or HEAD with a body (which nothing needs) is answered before its body is read.
 bool hasBody(MHD_Connection* connection)
@@ -48,19 +81,64 @@ bool hasBody(MHD_Connection* connection)
 // The entity tags of every If-None-Match line of the request, as one list.
 std::string heldTags(MHD_Connection* connection)
 {
-    std::string tags;
+    struct Held {
+        std::string tags;
+        bool lost = false;
+    } held;
     MHD_get_connection_values(
         connection, MHD_HEADER_KIND,
-        [](void* into, MHD_ValueKind, const char* key, const char* value) {
-            if (key && value && ::strcasecmp(key, MHD_HTTP_HEADER_IF_NONE_MATCH) == 0) {
-                std::string& list = *static_cast<std::string*>(into);
-                list += list.empty() ? "" : ", ";
-                list += value;
+        [](void* into, MHD_ValueKind, const char* key, const char* value) noexcept {
+            auto& held = *static_cast<Held*>(into);
+            if (!key || !value || ::strcasecmp(key, MHD_HTTP_HEADER_IF_NONE_MATCH) != 0)
+                return MHD_YES;
+            try {
+                held.tags += held.tags.empty() ? "" : ", ";
+                held.tags += value;
+                return MHD_YES;
+            } catch (...) {
+                held.lost = true;
+                return MHD_NO;
             }
-            return MHD_YES;
         },
-        &tags);
-    return tags;
+        &held);
+    // Thrown again on this side of the library.
+    if (held.lost)
+        throw std::bad_alloc();
+    return std::move(held.tags);
+}
+
+// The request's head as the framing rules look at it.
+RequestHead headOf(MHD_Connection* connection, const char* version, std::string_view target)
+{
+    struct Read {
+        RequestHead head;
+        bool lost = false;
+    } read;
+    read.head.version = version ? version : "";
+    read.head.target = target;
+    MHD_get_connection_values_n(
+        connection, MHD_HEADER_KIND,
+        [](void* into, MHD_ValueKind, const char* key, std::size_t keySize, const char* value,
+           std::size_t valueSize) noexcept {
+            auto& read = *static_cast<Read*>(into);
+            // The library splits a header's line where it lies, its name before its
+            // value; a line folded onto the next is joined to the name, in memory of
+            // its own, which then no longer comes before the value.
+            if (key && value && std::less<const char*>()(value, key + keySize))
+                read.head.folded = true;
+            try {
+                read.head.headers.emplace_back(std::string_view(key ? key : "", key ? keySize : 0),
+                                               std::string_view(value ? value : "", value ? valueSize : 0));
+                return MHD_YES;
+            } catch (...) {
+                read.lost = true;
+                return MHD_NO;
+            }
+        },
+        &read);
+    if (read.lost)
+        throw std::bad_alloc();
+    return std::move(read.head);
 }
 
 HeaderDeadline::Watch* watchOf(MHD_Connection* connection)
@@ -79,9 +157,13 @@ struct HttpServer::Exchange {
     bool head = false;
     // The headers are in: the request counts as under way for a stop.
     bool underWay = false;
-    // Suspended while its sign is drawn; the render thread sets `outcome` and resumes.
+    // Suspended while its sign is drawn; the render thread sets `outcome` (or
+    // `outcomeLost` when it could not) and resumes.
     bool drawing = false;
     std::optional<SignOutcome> outcome;
+    bool outcomeLost = false;
+    // Answered with Connection: close.
+    bool closing = false;
     // Kept until the answer has ended: the response points into its bytes.
     std::shared_ptr<const SignFile> file;
     int status = 0;
@@ -107,6 +189,7 @@ void HttpServer::start()
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&settings_.listen.socket),
         MHD_OPTION_THREAD_POOL_SIZE, settings_.ioThreads,
         MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perAddressLimit,
         MHD_OPTION_CONNECTION_TIMEOUT, settings_.timeoutSeconds,
         MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onTarget, this,
         MHD_OPTION_NOTIFY_COMPLETED, &HttpServer::onEnded, this,
@@ -128,9 +211,9 @@ bool HttpServer::drain(std::chrono::milliseconds limit)
     if (!daemon_)
         return true;
     draining_ = true;
-    const MHD_socket listening = MHD_quiesce_daemon(daemon_);
-    if (listening != MHD_INVALID_SOCKET)
-        ::close(listening);
+    // The library still watches the socket it gives back: closed after it has stopped.
+    if (quiesced_ == MHD_INVALID_SOCKET)
+        quiesced_ = MHD_quiesce_daemon(daemon_);
     const Clock::time_point end = Clock::now() + limit;
     const auto answered = [this] { return inFlight_ == 0; };
     std::unique_lock lock(flightMutex_);
@@ -149,39 +232,83 @@ void HttpServer::stop()
     signs_.finish();
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    if (quiesced_ != MHD_INVALID_SOCKET)
+        ::close(quiesced_);
+    quiesced_ = MHD_INVALID_SOCKET;
 }
 
-void* HttpServer::onTarget(void*, const char* target, MHD_Connection*)
+void* HttpServer::onTarget(void*, const char* target, MHD_Connection*) noexcept
 {
-    auto* exchange = new Exchange;
-    exchange->target = target ? target : "";
-    return exchange;
+    try {
+        auto exchange = std::make_unique<Exchange>();
+        exchange->target = target ? target : "";
+        return exchange.release();
+    } catch (...) {
+        logFailure("lecture d'une requête");
+        return &lostExchange;
+    }
 }
 
 MHD_Result HttpServer::onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
-                                 const char*, const char*, std::size_t* uploadSize, void** context)
+                                 const char* version, const char*, std::size_t* uploadSize, void** context) noexcept
 {
     auto& server = *static_cast<HttpServer*>(self);
+    try {
+        return server.serve(connection, method, version, uploadSize, context);
+    } catch (...) {
+        logFailure("réponse à une requête");
+        return server.failed(connection, *context);
+    }
+}
+
+MHD_Result HttpServer::failed(MHD_Connection* connection, void* context) noexcept
+{
+    auto* exchange = context == &lostExchange ? nullptr : static_cast<Exchange*>(context);
+    // An answer queued, or a drawing under way, cannot be taken back: the connection
+    // is closed.
+    if (exchange && (exchange->status != 0 || exchange->drawing))
+        return MHD_NO;
+    MHD_Response* response = internalErrorAnswer();
+    if (!response)
+        return MHD_NO;
+    if (exchange)
+        exchange->status = MHD_HTTP_INTERNAL_SERVER_ERROR;
+    const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result HttpServer::serve(MHD_Connection* connection, const char* method, const char* version,
+                             std::size_t* uploadSize, void** context)
+{
+    if (*context == &lostExchange) {
+        auto exchange = std::make_unique<Exchange>();
+        *context = exchange.release();
+        markUnderWay(connection, *static_cast<Exchange*>(*context));
+        static_cast<Exchange*>(*context)->method = method ? method : "";
+        return failed(connection, *context);
+    }
     auto* exchange = static_cast<Exchange*>(*context);
-    if (!exchange)
-        *context = exchange = new Exchange;
+    if (!exchange) {
+        auto made = std::make_unique<Exchange>();
+        *context = exchange = made.release();
+    }
     if (!exchange->underWay) {
-        // The headers are in.
-        exchange->underWay = true;
-        {
-            const std::lock_guard lock(server.flightMutex_);
-            ++server.inFlight_;
-        }
-        if (HeaderDeadline::Watch* watch = watchOf(connection))
-            watch->headersIn();
+        markUnderWay(connection, *exchange);
         exchange->method = method ? method : "";
         exchange->head = exchange->method == MHD_HTTP_METHOD_HEAD;
+        // A request that could be read two ways is refused, and nothing after it on
+        // its connection read.
+        if (std::optional<Refusal> refusal = framingRefusal(headOf(connection, version, exchange->target))) {
+            exchange->closing = true;
+            return refuse(connection, *exchange, *refusal);
+        }
         // Answered at once, before any body is read: the library then closes the
         // connection instead of reading what was sent with it, however long.
         if (exchange->method != MHD_HTTP_METHOD_GET && !exchange->head)
-            return server.refuse(connection, *exchange, methodRefusal());
+            return refuse(connection, *exchange, methodRefusal());
         if (hasBody(connection))
-            return server.route(connection, *exchange);
+            return route(connection, *exchange);
         // Otherwise the answer waits for the end of the request, so that the
         // connection stays open for the next one.
         return MHD_YES;
@@ -192,19 +319,35 @@ MHD_Result HttpServer::onRequest(void* self, MHD_Connection* connection, const c
         return MHD_YES;
     }
     if (exchange->drawing) {
+        if (exchange->outcomeLost) {
+            exchange->drawing = false;
+            throw std::bad_alloc();
+        }
         if (!exchange->outcome)
             return MHD_YES;
         exchange->drawing = false;
-        return server.answerOutcome(connection, *exchange, *exchange->outcome);
+        return answerOutcome(connection, *exchange, *exchange->outcome);
     }
     if (exchange->status != 0)
         return MHD_YES;
-    return server.route(connection, *exchange);
+    return route(connection, *exchange);
+}
+
+void HttpServer::markUnderWay(MHD_Connection* connection, Exchange& exchange) noexcept
+{
+    // The headers are in.
+    exchange.underWay = true;
+    {
+        const std::lock_guard lock(flightMutex_);
+        ++inFlight_;
+    }
+    if (HeaderDeadline::Watch* watch = watchOf(connection))
+        watch->headersIn();
 }
 
 MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
 {
-    const std::string_view target = exchange.target;
+    const std::string_view target = originForm(exchange.target).value_or(exchange.target);
     if (target.size() > MaxTargetBytes)
         return refuse(connection, exchange, std::get<Refusal>(parseSignUrl(target)));
     const MHD_ConnectionInfo* header = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
@@ -224,14 +367,14 @@ MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
 
 MHD_Result HttpServer::answerHealth(MHD_Connection* connection, Exchange& exchange)
 {
-    return send(connection, exchange, Ok, healthAnswer(), 3);
+    return send(connection, exchange, MHD_HTTP_OK, healthAnswer(), 3);
 }
 
 MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page)
 {
     if (noneMatchHolds(heldTags(connection), page.tag))
-        return send(connection, exchange, NotModified, notModifiedAnswer(page.tag, PageCacheControl), 0);
-    return send(connection, exchange, Ok, pageAnswer(page), page.bytes.size());
+        return send(connection, exchange, MHD_HTTP_NOT_MODIFIED, notModifiedAnswer(page.tag, PageCacheControl), 0);
+    return send(connection, exchange, MHD_HTTP_OK, pageAnswer(page), page.bytes.size());
 }
 
 MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request)
@@ -240,7 +383,7 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     if (known.refusal)
         return refuse(connection, exchange, *known.refusal);
     if (noneMatchHolds(heldTags(connection), known.tag))
-        return send(connection, exchange, NotModified, notModifiedAnswer(known.tag, SignCacheControl), 0);
+        return send(connection, exchange, MHD_HTTP_NOT_MODIFIED, notModifiedAnswer(known.tag, SignCacheControl), 0);
     if (std::shared_ptr<const SignFile> file = signs_.cached(known.key))
         return answerOutcome(connection, exchange, SignOutcome(std::move(file)));
 
@@ -249,14 +392,23 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     exchange.drawing = true;
     MHD_suspend_connection(connection);
     Exchange* waiting = &exchange;
-    const bool queued = signs_.make(request, known, [connection, waiting](const SignOutcome& outcome) {
-        waiting->outcome = outcome;
-        MHD_resume_connection(connection);
-    });
-    if (!queued) {
-        exchange.outcome = busyRefusal();
-        MHD_resume_connection(connection);
+    bool queued = false;
+    try {
+        queued = signs_.make(request, known, [connection, waiting](const SignOutcome& outcome) noexcept {
+            try {
+                waiting->outcome = outcome;
+            } catch (...) {
+                waiting->outcomeLost = true;
+            }
+            MHD_resume_connection(connection);
+        });
+        if (!queued)
+            exchange.outcome = busyRefusal();
+    } catch (...) {
+        exchange.outcomeLost = true;
     }
+    if (!queued)
+        MHD_resume_connection(connection);
     return MHD_YES;
 }
 
@@ -265,7 +417,7 @@ MHD_Result HttpServer::answerOutcome(MHD_Connection* connection, Exchange& excha
     if (const Refusal* refusal = std::get_if<Refusal>(&outcome))
         return refuse(connection, exchange, *refusal);
     exchange.file = std::get<std::shared_ptr<const SignFile>>(outcome);
-    return send(connection, exchange, Ok, signAnswer(*exchange.file), exchange.file->bytes.size());
+    return send(connection, exchange, MHD_HTTP_OK, signAnswer(*exchange.file), exchange.file->bytes.size());
 }
 
 MHD_Result HttpServer::refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal)
@@ -278,7 +430,7 @@ MHD_Result HttpServer::send(MHD_Connection* connection, Exchange& exchange, int 
 {
     if (!response)
         return MHD_NO;
-    if (draining_)
+    if (draining_ || exchange.closing)
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     exchange.status = status;
     exchange.bodyBytes = exchange.head ? 0 : bodyBytes;
@@ -287,12 +439,18 @@ MHD_Result HttpServer::send(MHD_Connection* connection, Exchange& exchange, int 
     return queued;
 }
 
-void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code)
+void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
+                         MHD_RequestTerminationCode code) noexcept
 {
     auto& server = *static_cast<HttpServer*>(self);
-    auto* exchange = static_cast<Exchange*>(*context);
-    if (!exchange)
+    auto* exchange = *context == &lostExchange ? nullptr : static_cast<Exchange*>(*context);
+    if (!exchange) {
+        if (*context)
+            if (HeaderDeadline::Watch* watch = watchOf(connection))
+                watch->answerEnded();
+        *context = nullptr;
         return;
+    }
     *context = nullptr;
     if (!server.settings_.quiet) {
         int status = exchange->status;
@@ -300,9 +458,13 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
             if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
                 status = int(info->http_status);
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - exchange->arrived).count();
-        writeLogLine(requestLogLine(exchange->method, exchange->target, status,
-                                    code == MHD_REQUEST_TERMINATED_COMPLETED_OK ? exchange->bodyBytes : 0,
-                                    milliseconds));
+        try {
+            writeLogLine(requestLogLine(exchange->method, exchange->target, status,
+                                        code == MHD_REQUEST_TERMINATED_COMPLETED_OK ? exchange->bodyBytes : 0,
+                                        milliseconds));
+        } catch (...) {
+            logFailure("journal d'une requête");
+        }
     }
     if (HeaderDeadline::Watch* watch = watchOf(connection))
         watch->answerEnded();
@@ -315,12 +477,21 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
 }
 
 void HttpServer::onConnection(void* self, MHD_Connection* connection, void** socketContext,
-                              MHD_ConnectionNotificationCode code)
+                              MHD_ConnectionNotificationCode code) noexcept
 {
     auto& server = *static_cast<HttpServer*>(self);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        *socketContext = info ? server.deadline_.opened(info->connect_fd) : nullptr;
+        try {
+            *socketContext = info ? server.deadline_.opened(info->connect_fd) : nullptr;
+        } catch (...) {
+            // A connection that no deadline watches is not kept: shut down, the library
+            // closes it.
+            logFailure("ouverture d'une connexion");
+            *socketContext = nullptr;
+            if (info)
+                ::shutdown(info->connect_fd, SHUT_RDWR);
+        }
     } else if (*socketContext) {
         server.deadline_.closed(static_cast<HeaderDeadline::Watch*>(*socketContext));
         *socketContext = nullptr;

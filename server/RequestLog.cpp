@@ -1,8 +1,7 @@
 #include "server/RequestLog.h"
 
+#include "server/LogWriter.h"
 #include "server/UrlText.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -22,10 +21,13 @@ std::string requestLogLine(std::string_view method, std::string_view target, int
     return line;
 }
 
-void writeLogLine(const std::string& line)
+void writeLogLine(std::string_view line) noexcept { standardErrorLog().add(line); }
+
+void writeMessageLine(std::string_view line) noexcept
 {
-    // A log that cannot be written loses the line; the answer goes on.
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    LogWriter& log = standardErrorLog();
+    log.add(line);
+    log.flush(LogWriter::FlushLimit);
 }
 
 } // namespace server

@@ -17,8 +17,12 @@ inline constexpr std::size_t LoggedTargetBytes = 512;
 std::string requestLogLine(std::string_view method, std::string_view target, int status, std::size_t bytes,
                            double milliseconds);
 
-// Writes the line to standard error in one write, so that lines of several threads
-// never mix.
-void writeLogLine(const std::string& line);
+// Hands the line to standard error's writer (LogWriter): lines of several threads never
+// mix, and a log that is not read never holds up the caller.
+void writeLogLine(std::string_view line) noexcept;
+// A message of the program's own (its start, its stop): queued like a request's line,
+// then waited for a moment, so that a message said just before the program ends is
+// written, and a log that is not read delays the program by that moment at most.
+void writeMessageLine(std::string_view line) noexcept;
 
 } // namespace server

@@ -4,6 +4,7 @@
 #include "render/Fonts.h"
 #include "server/HttpServer.h"
 #include "server/Pages.h"
+#include "server/RequestLog.h"
 #include "server/ServerOptions.h"
 #include "server/SignFiles.h"
 #include "sign/FaceFolder.h"
@@ -46,7 +47,7 @@ constexpr rlim_t SpareDescriptors = 64;
 constexpr int KeptFreeBytes = 64 << 20;
 constexpr int MappedAllocationBytes = 4 << 20;
 
-void say(const std::string& text) { std::fprintf(stderr, "%s : %s\n", Name, text.c_str()); }
+void say(const std::string& text) { server::writeMessageLine(std::string(Name) + " : " + text + "\n"); }
 
 void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
         settings.ioThreads = std::min(cores, MaxIoThreads);
         settings.connectionLimit = connectionLimit();
         settings.timeoutSeconds = options.timeoutSeconds;
+        settings.perAddressLimit = options.maxPerAddress;
         settings.quiet = options.quiet;
         server::HttpServer http(signs, pages, settings);
         http.start();
