@@ -1,5 +1,7 @@
 #include "server/AnswerCache.h"
 
+#include "server/Allocator.h"
+
 #include <new>
 
 namespace server {
@@ -29,6 +31,13 @@ void AnswerCache::put(const std::string& key, std::shared_ptr<const SignFile> fi
     const std::size_t entryCost = cost(key, *file);
     if (entryCost > maxBytes_)
         return;
+    if (keep(key, std::move(file), entryCost))
+        // Outside the lock: the allocator's trim takes a moment.
+        noteCachedBytes(entryCost);
+}
+
+bool AnswerCache::keep(const std::string& key, std::shared_ptr<const SignFile> file, std::size_t entryCost)
+{
     const std::lock_guard lock(mutex_);
     if (const auto found = entries_.find(key); found != entries_.end()) {
         bytes_ -= found->second.cost;
@@ -41,15 +50,16 @@ void AnswerCache::put(const std::string& key, std::shared_ptr<const SignFile> fi
     try {
         ages_.push_front(key);
     } catch (const std::bad_alloc&) {
-        return;
+        return false;
     }
     try {
-        entries_.emplace(key, Entry{file, ages_.begin(), entryCost});
+        entries_.emplace(key, Entry{std::move(file), ages_.begin(), entryCost});
     } catch (const std::bad_alloc&) {
         ages_.pop_front();
-        return;
+        return false;
     }
     bytes_ += entryCost;
+    return true;
 }
 
 void AnswerCache::removeOldest()
