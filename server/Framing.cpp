@@ -75,11 +75,15 @@ std::optional<Refusal> framingRefusal(const RequestHead& head)
     for (const auto& [name, value] : head.headers) {
         if (holdsControl(name) || holdsControl(value))
             return refusal("caractère de contrôle dans un en-tête de la requête");
+        // A blank before the colon makes a name that one reader trims and another
+        // does not.
+        if (name.empty() || name.find_first_of(" \t") != std::string_view::npos)
+            return refusal("nom d'en-tête malformé dans la requête");
         // A framing header's name with more after it is what a folded line leaves,
         // or a name made to be taken for it: either way no reader agrees on it.
         for (const std::string_view framing : {"Content-Length", "Transfer-Encoding"})
             if (startsWithName(name, framing) && name.size() > framing.size())
-                return refusal("en-tête replié sur plusieurs lignes : refusé");
+                return refusal("requête ambiguë : en-tête de longueur ou de codage malformé");
         if (sameName(name, "Content-Length")) {
             ++lengths;
             if (!allDigits(value))
