@@ -27,7 +27,7 @@ answered=0
 round=0
 while [ "$answered" -lt "$signs" ]; do
   round=$((round + 1))
-  out=$(wrk -t2 -c16 -d20s -s "$here/distinct_formats.lua" "$url" -- "m$round")
+  out=$(wrk -t2 -c16 -d20s -s "$here/distinct.lua" "$url" -- "m$round" all)
   made=$(awk '/requests in/ {print $1}' <<<"$out")
   ! grep -q 'Non-2xx' <<<"$out" || echo "round $round: $(grep 'Non-2xx' <<<"$out")"
   answered=$((answered + made))

@@ -26,7 +26,7 @@ port=$(grep -o 'http://127.0.0.1:[0-9]*' "$tmp/server.err" | cut -d: -f3)
 url="http://127.0.0.1:$port"
 
 # Distinct signs (a small cache, so that entries come and go) and the same ones again.
-wrk -t2 -c8 -d6s -s "$source/bench/server/distinct_formats.lua" "$url" -- t >"$tmp/distinct.log" 2>&1 &
+wrk -t2 -c8 -d6s -s "$source/bench/server/distinct.lua" "$url" -- t all >"$tmp/distinct.log" 2>&1 &
 pids+=($!)
 wrk -t1 -c4 -d6s "$url/signe/22/M%C3%AAme.png" >"$tmp/same.log" 2>&1 &
 pids+=($!)
