@@ -3,17 +3,13 @@
 #include "server/Answers.h"
 #include "server/EntityTag.h"
 #include "server/Framing.h"
+#include "server/RequestHead.h"
 #include "server/RequestLog.h"
 
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -24,31 +20,6 @@ namespace server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The library's own messages (a send that failed, a socket it could not accept, ...).
-void libraryMessage(void* quiet, const char* format, va_list arguments) noexcept
-{
-    if (*static_cast<const bool*>(quiet))
-        return;
-    static constexpr char Prefix[] = "vesk-mivalys2-server : libmicrohttpd : ";
-    char line[600];
-    std::memcpy(line, Prefix, sizeof Prefix - 1);
-    const int written = std::vsnprintf(line + sizeof Prefix - 1, sizeof line - sizeof Prefix, format, arguments);
-    std::size_t size = sizeof Prefix - 1 + std::size_t(std::clamp(written, 0, int(sizeof line - sizeof Prefix - 1)));
-    if (line[size - 1] != '\n')
-        line[size++] = '\n';
-    writeLogLine(std::string_view(line, size));
-}
-
-// What a callback says when it could not go on (memory ran out, most likely): the
-// program's log gets it, and the client a 500 or a closed connection.
-void logFailure(const char* where) noexcept
-{
-    char line[160];
-    const int size = std::snprintf(line, sizeof line, "vesk-mivalys2-server : %s : échec interne (mémoire épuisée ?)\n",
-                                   where);
-    writeLogLine(std::string_view(line, std::size_t(std::clamp(size, 0, int(sizeof line - 1)))));
-}
 
 // A 500 that needs no memory of ours, for when there is none.
 MHD_Response* internalErrorAnswer() noexcept
@@ -69,77 +40,6 @@ MHD_Response* internalErrorAnswer() noexcept
 // The context a request gets when its Exchange could not be made as its request line
 // came: it is answered 500.
 char lostExchange;
-
-// A GET or HEAD with a body (which nothing needs) is answered before its body is read.
-bool hasBody(MHD_Connection* connection)
-{
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    return (length && std::string_view(length) != "0")
-           || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
-}
-
-// The entity tags of every If-None-Match line of the request, as one list.
-std::string heldTags(MHD_Connection* connection)
-{
-    struct Held {
-        std::string tags;
-        bool lost = false;
-    } held;
-    MHD_get_connection_values(
-        connection, MHD_HEADER_KIND,
-        [](void* into, MHD_ValueKind, const char* key, const char* value) noexcept {
-            auto& held = *static_cast<Held*>(into);
-            if (!key || !value || ::strcasecmp(key, MHD_HTTP_HEADER_IF_NONE_MATCH) != 0)
-                return MHD_YES;
-            try {
-                held.tags += held.tags.empty() ? "" : ", ";
-                held.tags += value;
-                return MHD_YES;
-            } catch (...) {
-                held.lost = true;
-                return MHD_NO;
-            }
-        },
-        &held);
-    // Thrown again on this side of the library.
-    if (held.lost)
-        throw std::bad_alloc();
-    return std::move(held.tags);
-}
-
-// The request's head as the framing rules look at it.
-RequestHead headOf(MHD_Connection* connection, const char* version, std::string_view target)
-{
-    struct Read {
-        RequestHead head;
-        bool lost = false;
-    } read;
-    read.head.version = version ? version : "";
-    read.head.target = target;
-    MHD_get_connection_values_n(
-        connection, MHD_HEADER_KIND,
-        [](void* into, MHD_ValueKind, const char* key, std::size_t keySize, const char* value,
-           std::size_t valueSize) noexcept {
-            auto& read = *static_cast<Read*>(into);
-            // The library splits a header's line where it lies, its name before its
-            // value; a line folded onto the next is joined to the name, in memory of
-            // its own, which then no longer comes before the value.
-            if (key && value && std::less<const char*>()(value, key + keySize))
-                read.head.folded = true;
-            try {
-                read.head.headers.emplace_back(std::string_view(key ? key : "", key ? keySize : 0),
-                                               std::string_view(value ? value : "", value ? valueSize : 0));
-                return MHD_YES;
-            } catch (...) {
-                read.lost = true;
-                return MHD_NO;
-            }
-        },
-        &read);
-    if (read.lost)
-        throw std::bad_alloc();
-    return std::move(read.head);
-}
 
 HeaderDeadline::Watch* watchOf(MHD_Connection* connection)
 {
@@ -185,7 +85,7 @@ void HttpServer::start()
         flags |= MHD_USE_IPv6;
     daemon_ = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &HttpServer::onRequest, this,
-        MHD_OPTION_EXTERNAL_LOGGER, &libraryMessage, const_cast<bool*>(&settings_.quiet),
+        MHD_OPTION_EXTERNAL_LOGGER, &writeLibraryMessage, const_cast<bool*>(&settings_.quiet),
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&settings_.listen.socket),
         MHD_OPTION_THREAD_POOL_SIZE, settings_.ioThreads,
         MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,

@@ -2,6 +2,7 @@
 // One line per request on standard error: method, target, status, bytes of the body
 // sent, milliseconds from the request's arrival to the answer's end.
 //   GET /signe/22/Salut.png 200 968 1.4
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,5 +25,12 @@ void writeLogLine(std::string_view line) noexcept;
 // then waited for a moment, so that a message said just before the program ends is
 // written, and a log that is not read delays the program by that moment at most.
 void writeMessageLine(std::string_view line) noexcept;
+
+// libmicrohttpd's own messages (a send that failed, a socket it could not accept...),
+// as its logger: `quiet` points to a bool that silences them.
+void writeLibraryMessage(void* quiet, const char* format, va_list arguments) noexcept;
+// What a callback of the library says when it could not go on (memory ran out, most
+// likely): `where` names what it was doing.
+void logFailure(const char* where) noexcept;
 
 } // namespace server
