@@ -35,7 +35,7 @@ for _ in $(seq 40); do
   curl -s -o /dev/null -H 'If-None-Match: *' "$url/signe/22/M%C3%AAme.png" || true
 done
 sleep 3
-kill -TERM "$server"
+kill -TERM "$server" 2>/dev/null || true
 status=0
 wait "$server" || status=$?
 wait || true
