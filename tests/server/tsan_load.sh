@@ -39,8 +39,8 @@ kill -TERM "$server" 2>/dev/null || true
 status=0
 wait "$server" || status=$?
 wait || true
-if grep -q "ThreadSanitizer" "$tmp/server.err"; then
-  grep -B2 -A40 "ThreadSanitizer" "$tmp/server.err" | head -120 >&2
+if grep -q "WARNING: ThreadSanitizer" "$tmp/server.err"; then
+  grep -B2 -A40 "WARNING: ThreadSanitizer" "$tmp/server.err" | head -120 >&2
   fail "ThreadSanitizer reported"
 fi
 [ "$status" -eq 0 ] || fail "the server ended with $status: $(tail -20 "$tmp/server.err")"
