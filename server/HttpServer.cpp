@@ -111,9 +111,14 @@ bool HttpServer::drain(std::chrono::milliseconds limit)
     if (!daemon_)
         return true;
     draining_ = true;
-    // The library still watches the socket it gives back: closed after it has stopped.
-    if (quiesced_ == MHD_INVALID_SOCKET)
+    // The library's threads may still hold the socket it gives back: it is closed
+    // only after the library has stopped, and shut down now, so that new connections
+    // are refused rather than left waiting in its backlog.
+    if (quiesced_ == MHD_INVALID_SOCKET) {
         quiesced_ = MHD_quiesce_daemon(daemon_);
+        if (quiesced_ != MHD_INVALID_SOCKET)
+            ::shutdown(quiesced_, SHUT_RDWR);
+    }
     const Clock::time_point end = Clock::now() + limit;
     const auto answered = [this] { return inFlight_ == 0; };
     std::unique_lock lock(flightMutex_);
