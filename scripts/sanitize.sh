@@ -5,8 +5,9 @@
 #   scripts/sanitize.sh            ASan and UBSan (part of ./test)
 #   scripts/sanitize.sh --thread   ThreadSanitizer in build-tsan/: the renderer's threads
 #                                  and the server under a short load (ctest label tsan)
-# The system's libraries (Qt, fontconfig, FreeType, libmicrohttpd) are not instrumented:
-# tests/sanitizers/ holds the suppressions for what they do, each one explained.
+# The system's libraries (Qt, fontconfig, FreeType, HarfBuzz, libmicrohttpd) are not
+# instrumented: tests/sanitizers/tsan.supp holds what ThreadSanitizer cannot see in
+# them, each one explained. AddressSanitizer and its leak check need no suppression.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 launcher=()
@@ -37,7 +38,6 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build-asan" --target sign_tests render_tests server_unit_tests server_allocation_tests \
   server_tests vesk-mivalys2-server vesk-mivalys2-sign
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 cd "$root/build-asan/tests/sign"
