@@ -71,10 +71,11 @@ if(TARGET vesk-mivalys2-server)
     set(VESK_UNIT_OPTIONS \"\")
     configure_file(${CMAKE_SOURCE_DIR}/packaging/systemd/vesk-mivalys2-server.service.in
                    ${vesk_units}/vesk-mivalys2-server.service @ONLY)
-    # An instance among several behind nginx, which keeps the log of every request.
+    # An instance among several behind nginx, which keeps the log of every request;
+    # every connection comes from nginx's address, so none is bounded per address.
     set(VESK_UNIT_DESCRIPTION \"Vesk-Mivalys2 sign server on port %i\")
     set(VESK_UNIT_LISTEN 127.0.0.1:%i)
-    set(VESK_UNIT_OPTIONS \" --quiet\")
+    set(VESK_UNIT_OPTIONS \" --quiet --max-per-address 0\")
     configure_file(${CMAKE_SOURCE_DIR}/packaging/systemd/vesk-mivalys2-server.service.in
                    ${vesk_units}/vesk-mivalys2-server@.service @ONLY)
   ")

@@ -1,5 +1,9 @@
 #include "server/AnswerCache.h"
 
+#include "server/Allocator.h"
+
+#include <new>
+
 namespace server {
 
 AnswerCache::AnswerCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
@@ -27,6 +31,13 @@ void AnswerCache::put(const std::string& key, std::shared_ptr<const SignFile> fi
     const std::size_t entryCost = cost(key, *file);
     if (entryCost > maxBytes_)
         return;
+    if (keep(key, std::move(file), entryCost))
+        // Outside the lock: the allocator's trim takes a moment.
+        noteCachedBytes(entryCost);
+}
+
+bool AnswerCache::keep(const std::string& key, std::shared_ptr<const SignFile> file, std::size_t entryCost)
+{
     const std::lock_guard lock(mutex_);
     if (const auto found = entries_.find(key); found != entries_.end()) {
         bytes_ -= found->second.cost;
@@ -35,9 +46,20 @@ void AnswerCache::put(const std::string& key, std::shared_ptr<const SignFile> fi
     }
     while (!ages_.empty() && bytes_ + entryCost > maxBytes_)
         removeOldest();
-    ages_.push_front(key);
-    entries_.emplace(key, Entry{std::move(file), ages_.begin(), entryCost});
+    // Without the memory to keep it, the sign is simply not kept.
+    try {
+        ages_.push_front(key);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    try {
+        entries_.emplace(key, Entry{std::move(file), ages_.begin(), entryCost});
+    } catch (const std::bad_alloc&) {
+        ages_.pop_front();
+        return false;
+    }
     bytes_ += entryCost;
+    return true;
 }
 
 void AnswerCache::removeOldest()

@@ -25,7 +25,8 @@ public:
     // The sign, marked as the most recently asked; nullptr when it is not kept.
     std::shared_ptr<const SignFile> find(const std::string& key);
     // Keeps the sign (replacing one of the same key) and lets the least recently asked
-    // ones go until the bound holds. A sign that alone costs more than the bound is not kept.
+    // ones go until the bound holds. A sign that alone costs more than the bound, or
+    // that there is no memory for, is not kept.
     void put(const std::string& key, std::shared_ptr<const SignFile> file);
 
     // What an entry costs against the bound.
@@ -39,6 +40,7 @@ private:
         std::list<std::string>::iterator age;
         std::size_t cost = 0;
     };
+    bool keep(const std::string& key, std::shared_ptr<const SignFile> file, std::size_t entryCost);
     void removeOldest();
 
     const std::size_t maxBytes_;

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <memory>
+
 namespace server {
 
 namespace {
@@ -36,11 +38,11 @@ HeaderDeadline::~HeaderDeadline()
 
 HeaderDeadline::Watch* HeaderDeadline::opened(int socket)
 {
-    auto* watch = new Watch;
+    auto watch = std::make_unique<Watch>();
     watch->socket_ = socket;
     const std::lock_guard lock(mutex_);
-    watches_.insert(watch);
-    return watch;
+    watches_.insert(watch.get());
+    return watch.release();
 }
 
 void HeaderDeadline::closed(Watch* watch)

@@ -41,6 +41,7 @@ public:
 
     // A new connection, owing its first request's headers from now. The watch lives
     // until closed() is called, which must be before the socket is closed.
+    // std::bad_alloc when there is no memory for it.
     Watch* opened(int socket);
     void closed(Watch* watch);
 

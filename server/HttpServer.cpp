@@ -2,15 +2,16 @@
 
 #include "server/Answers.h"
 #include "server/EntityTag.h"
+#include "server/Framing.h"
+#include "server/RequestHead.h"
 #include "server/RequestLog.h"
 
-#include <strings.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,50 +19,27 @@ namespace server {
 
 namespace {
 
-constexpr int Ok = 200;
-constexpr int NotModified = 304;
-
 using Clock = std::chrono::steady_clock;
 
-// The library's own messages (a send that failed, a socket it could not accept, ...).
-void libraryMessage(void* quiet, const char* format, va_list arguments)
+// A 500 that needs no memory of ours, for when there is none.
+MHD_Response* internalErrorAnswer() noexcept
 {
-    if (*static_cast<const bool*>(quiet))
-        return;
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    std::string line = "vesk-mivalys2-server : libmicrohttpd : ";
-    line += text;
-    if (line.back() != '\n')
-        line += '\n';
-    writeLogLine(line);
+    static const char text[] = "erreur interne du serveur : réessayez dans un instant\n";
+    MHD_Response* response =
+        MHD_create_response_from_buffer(sizeof text - 1, const_cast<char*>(text), MHD_RESPMEM_PERSISTENT);
+    if (response
+        && (MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8") != MHD_YES
+            || MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store") != MHD_YES
+            || MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close") != MHD_YES)) {
+        MHD_destroy_response(response);
+        return nullptr;
+    }
+    return response;
 }
 
-// A GET or HEAD with a body (which nothing needs) is answered before its body is read.
-bool hasBody(MHD_Connection* connection)
-{
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    return (length && std::string_view(length) != "0")
-           || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
-}
-
-// The entity tags of every If-None-Match line of the request, as one list.
-std::string heldTags(MHD_Connection* connection)
-{
-    std::string tags;
-    MHD_get_connection_values(
-        connection, MHD_HEADER_KIND,
-        [](void* into, MHD_ValueKind, const char* key, const char* value) {
-            if (key && value && ::strcasecmp(key, MHD_HTTP_HEADER_IF_NONE_MATCH) == 0) {
-                std::string& list = *static_cast<std::string*>(into);
-                list += list.empty() ? "" : ", ";
-                list += value;
-            }
-            return MHD_YES;
-        },
-        &tags);
-    return tags;
-}
+// The context a request gets when its Exchange could not be made as its request line
+// came: it is answered 500.
+char lostExchange;
 
 HeaderDeadline::Watch* watchOf(MHD_Connection* connection)
 {
@@ -79,9 +57,13 @@ struct HttpServer::Exchange {
     bool head = false;
     // The headers are in: the request counts as under way for a stop.
     bool underWay = false;
-    // Suspended while its sign is drawn; the render thread sets `outcome` and resumes.
+    // Suspended while its sign is drawn; the render thread sets `outcome` (or
+    // `outcomeLost` when it could not) and resumes.
     bool drawing = false;
     std::optional<SignOutcome> outcome;
+    bool outcomeLost = false;
+    // Answered with Connection: close.
+    bool closing = false;
     // Kept until the answer has ended: the response points into its bytes.
     std::shared_ptr<const SignFile> file;
     int status = 0;
@@ -103,10 +85,11 @@ void HttpServer::start()
         flags |= MHD_USE_IPv6;
     daemon_ = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &HttpServer::onRequest, this,
-        MHD_OPTION_EXTERNAL_LOGGER, &libraryMessage, const_cast<bool*>(&settings_.quiet),
+        MHD_OPTION_EXTERNAL_LOGGER, &writeLibraryMessage, const_cast<bool*>(&settings_.quiet),
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&settings_.listen.socket),
         MHD_OPTION_THREAD_POOL_SIZE, settings_.ioThreads,
         MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perAddressLimit,
         MHD_OPTION_CONNECTION_TIMEOUT, settings_.timeoutSeconds,
         MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onTarget, this,
         MHD_OPTION_NOTIFY_COMPLETED, &HttpServer::onEnded, this,
@@ -128,9 +111,14 @@ bool HttpServer::drain(std::chrono::milliseconds limit)
     if (!daemon_)
         return true;
     draining_ = true;
-    const MHD_socket listening = MHD_quiesce_daemon(daemon_);
-    if (listening != MHD_INVALID_SOCKET)
-        ::close(listening);
+    // The library's threads may still hold the socket it gives back: it is closed
+    // only after the library has stopped, and shut down now, so that new connections
+    // are refused rather than left waiting in its backlog.
+    if (quiesced_ == MHD_INVALID_SOCKET) {
+        quiesced_ = MHD_quiesce_daemon(daemon_);
+        if (quiesced_ != MHD_INVALID_SOCKET)
+            ::shutdown(quiesced_, SHUT_RDWR);
+    }
     const Clock::time_point end = Clock::now() + limit;
     const auto answered = [this] { return inFlight_ == 0; };
     std::unique_lock lock(flightMutex_);
@@ -149,39 +137,83 @@ void HttpServer::stop()
     signs_.finish();
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    if (quiesced_ != MHD_INVALID_SOCKET)
+        ::close(quiesced_);
+    quiesced_ = MHD_INVALID_SOCKET;
 }
 
-void* HttpServer::onTarget(void*, const char* target, MHD_Connection*)
+void* HttpServer::onTarget(void*, const char* target, MHD_Connection*) noexcept
 {
-    auto* exchange = new Exchange;
-    exchange->target = target ? target : "";
-    return exchange;
+    try {
+        auto exchange = std::make_unique<Exchange>();
+        exchange->target = target ? target : "";
+        return exchange.release();
+    } catch (...) {
+        logFailure("lecture d'une requête");
+        return &lostExchange;
+    }
 }
 
 MHD_Result HttpServer::onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
-                                 const char*, const char*, std::size_t* uploadSize, void** context)
+                                 const char* version, const char*, std::size_t* uploadSize, void** context) noexcept
 {
     auto& server = *static_cast<HttpServer*>(self);
+    try {
+        return server.serve(connection, method, version, uploadSize, context);
+    } catch (...) {
+        logFailure("réponse à une requête");
+        return server.failed(connection, *context);
+    }
+}
+
+MHD_Result HttpServer::failed(MHD_Connection* connection, void* context) noexcept
+{
+    auto* exchange = context == &lostExchange ? nullptr : static_cast<Exchange*>(context);
+    // An answer queued, or a drawing under way, cannot be taken back: the connection
+    // is closed.
+    if (exchange && (exchange->status != 0 || exchange->drawing))
+        return MHD_NO;
+    MHD_Response* response = internalErrorAnswer();
+    if (!response)
+        return MHD_NO;
+    if (exchange)
+        exchange->status = MHD_HTTP_INTERNAL_SERVER_ERROR;
+    const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result HttpServer::serve(MHD_Connection* connection, const char* method, const char* version,
+                             std::size_t* uploadSize, void** context)
+{
+    if (*context == &lostExchange) {
+        auto exchange = std::make_unique<Exchange>();
+        *context = exchange.release();
+        markUnderWay(connection, *static_cast<Exchange*>(*context));
+        static_cast<Exchange*>(*context)->method = method ? method : "";
+        return failed(connection, *context);
+    }
     auto* exchange = static_cast<Exchange*>(*context);
-    if (!exchange)
-        *context = exchange = new Exchange;
+    if (!exchange) {
+        auto made = std::make_unique<Exchange>();
+        *context = exchange = made.release();
+    }
     if (!exchange->underWay) {
-        // The headers are in.
-        exchange->underWay = true;
-        {
-            const std::lock_guard lock(server.flightMutex_);
-            ++server.inFlight_;
-        }
-        if (HeaderDeadline::Watch* watch = watchOf(connection))
-            watch->headersIn();
+        markUnderWay(connection, *exchange);
         exchange->method = method ? method : "";
         exchange->head = exchange->method == MHD_HTTP_METHOD_HEAD;
+        // A request that could be read two ways is refused, and nothing after it on
+        // its connection read.
+        if (std::optional<Refusal> refusal = framingRefusal(headOf(connection, version, exchange->target))) {
+            exchange->closing = true;
+            return refuse(connection, *exchange, *refusal);
+        }
         // Answered at once, before any body is read: the library then closes the
         // connection instead of reading what was sent with it, however long.
         if (exchange->method != MHD_HTTP_METHOD_GET && !exchange->head)
-            return server.refuse(connection, *exchange, methodRefusal());
+            return refuse(connection, *exchange, methodRefusal());
         if (hasBody(connection))
-            return server.route(connection, *exchange);
+            return route(connection, *exchange);
         // Otherwise the answer waits for the end of the request, so that the
         // connection stays open for the next one.
         return MHD_YES;
@@ -192,19 +224,35 @@ MHD_Result HttpServer::onRequest(void* self, MHD_Connection* connection, const c
         return MHD_YES;
     }
     if (exchange->drawing) {
+        if (exchange->outcomeLost) {
+            exchange->drawing = false;
+            throw std::bad_alloc();
+        }
         if (!exchange->outcome)
             return MHD_YES;
         exchange->drawing = false;
-        return server.answerOutcome(connection, *exchange, *exchange->outcome);
+        return answerOutcome(connection, *exchange, *exchange->outcome);
     }
     if (exchange->status != 0)
         return MHD_YES;
-    return server.route(connection, *exchange);
+    return route(connection, *exchange);
+}
+
+void HttpServer::markUnderWay(MHD_Connection* connection, Exchange& exchange) noexcept
+{
+    // The headers are in.
+    exchange.underWay = true;
+    {
+        const std::lock_guard lock(flightMutex_);
+        ++inFlight_;
+    }
+    if (HeaderDeadline::Watch* watch = watchOf(connection))
+        watch->headersIn();
 }
 
 MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
 {
-    const std::string_view target = exchange.target;
+    const std::string_view target = originForm(exchange.target).value_or(exchange.target);
     if (target.size() > MaxTargetBytes)
         return refuse(connection, exchange, std::get<Refusal>(parseSignUrl(target)));
     const MHD_ConnectionInfo* header = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
@@ -224,7 +272,7 @@ MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
 
 MHD_Result HttpServer::answerHealth(MHD_Connection* connection, Exchange& exchange)
 {
-    return send(connection, exchange, Ok, healthAnswer(), 3);
+    return send(connection, exchange, MHD_HTTP_OK, healthAnswer(), 3);
 }
 
 MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page)
@@ -232,9 +280,9 @@ MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange
     const char* accepted = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
     const Page& form = servedForm(page, accepted ? accepted : "");
     if (noneMatchHolds(heldTags(connection), form.tag))
-        return send(connection, exchange, NotModified,
+        return send(connection, exchange, MHD_HTTP_NOT_MODIFIED,
                     withFormHeaders(notModifiedAnswer(form.tag, form.cacheControl), form), 0);
-    return send(connection, exchange, Ok, withFormHeaders(pageAnswer(form), form), form.bytes.size());
+    return send(connection, exchange, MHD_HTTP_OK, withFormHeaders(pageAnswer(form), form), form.bytes.size());
 }
 
 MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request)
@@ -243,7 +291,7 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     if (known.refusal)
         return refuse(connection, exchange, *known.refusal);
     if (noneMatchHolds(heldTags(connection), known.tag))
-        return send(connection, exchange, NotModified, notModifiedAnswer(known.tag, SignCacheControl), 0);
+        return send(connection, exchange, MHD_HTTP_NOT_MODIFIED, notModifiedAnswer(known.tag, SignCacheControl), 0);
     if (std::shared_ptr<const SignFile> file = signs_.cached(known.key))
         return answerOutcome(connection, exchange, SignOutcome(std::move(file)));
 
@@ -252,14 +300,23 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     exchange.drawing = true;
     MHD_suspend_connection(connection);
     Exchange* waiting = &exchange;
-    const bool queued = signs_.make(request, known, [connection, waiting](const SignOutcome& outcome) {
-        waiting->outcome = outcome;
-        MHD_resume_connection(connection);
-    });
-    if (!queued) {
-        exchange.outcome = busyRefusal();
-        MHD_resume_connection(connection);
+    bool queued = false;
+    try {
+        queued = signs_.make(request, known, [connection, waiting](const SignOutcome& outcome) noexcept {
+            try {
+                waiting->outcome = outcome;
+            } catch (...) {
+                waiting->outcomeLost = true;
+            }
+            MHD_resume_connection(connection);
+        });
+        if (!queued)
+            exchange.outcome = busyRefusal();
+    } catch (...) {
+        exchange.outcomeLost = true;
     }
+    if (!queued)
+        MHD_resume_connection(connection);
     return MHD_YES;
 }
 
@@ -268,7 +325,7 @@ MHD_Result HttpServer::answerOutcome(MHD_Connection* connection, Exchange& excha
     if (const Refusal* refusal = std::get_if<Refusal>(&outcome))
         return refuse(connection, exchange, *refusal);
     exchange.file = std::get<std::shared_ptr<const SignFile>>(outcome);
-    return send(connection, exchange, Ok, signAnswer(*exchange.file), exchange.file->bytes.size());
+    return send(connection, exchange, MHD_HTTP_OK, signAnswer(*exchange.file), exchange.file->bytes.size());
 }
 
 MHD_Result HttpServer::refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal)
@@ -281,7 +338,7 @@ MHD_Result HttpServer::send(MHD_Connection* connection, Exchange& exchange, int 
 {
     if (!response)
         return MHD_NO;
-    if (draining_)
+    if (draining_ || exchange.closing)
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     exchange.status = status;
     exchange.bodyBytes = exchange.head ? 0 : bodyBytes;
@@ -290,12 +347,18 @@ MHD_Result HttpServer::send(MHD_Connection* connection, Exchange& exchange, int 
     return queued;
 }
 
-void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code)
+void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
+                         MHD_RequestTerminationCode code) noexcept
 {
     auto& server = *static_cast<HttpServer*>(self);
-    auto* exchange = static_cast<Exchange*>(*context);
-    if (!exchange)
+    auto* exchange = *context == &lostExchange ? nullptr : static_cast<Exchange*>(*context);
+    if (!exchange) {
+        if (*context)
+            if (HeaderDeadline::Watch* watch = watchOf(connection))
+                watch->answerEnded();
+        *context = nullptr;
         return;
+    }
     *context = nullptr;
     if (!server.settings_.quiet) {
         int status = exchange->status;
@@ -303,9 +366,13 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
             if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
                 status = int(info->http_status);
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - exchange->arrived).count();
-        writeLogLine(requestLogLine(exchange->method, exchange->target, status,
-                                    code == MHD_REQUEST_TERMINATED_COMPLETED_OK ? exchange->bodyBytes : 0,
-                                    milliseconds));
+        try {
+            writeLogLine(requestLogLine(exchange->method, exchange->target, status,
+                                        code == MHD_REQUEST_TERMINATED_COMPLETED_OK ? exchange->bodyBytes : 0,
+                                        milliseconds));
+        } catch (...) {
+            logFailure("journal d'une requête");
+        }
     }
     if (HeaderDeadline::Watch* watch = watchOf(connection))
         watch->answerEnded();
@@ -318,12 +385,21 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
 }
 
 void HttpServer::onConnection(void* self, MHD_Connection* connection, void** socketContext,
-                              MHD_ConnectionNotificationCode code)
+                              MHD_ConnectionNotificationCode code) noexcept
 {
     auto& server = *static_cast<HttpServer*>(self);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        *socketContext = info ? server.deadline_.opened(info->connect_fd) : nullptr;
+        try {
+            *socketContext = info ? server.deadline_.opened(info->connect_fd) : nullptr;
+        } catch (...) {
+            // A connection that no deadline watches is not kept: shut down, the library
+            // closes it.
+            logFailure("ouverture d'une connexion");
+            *socketContext = nullptr;
+            if (info)
+                ::shutdown(info->connect_fd, SHUT_RDWR);
+        }
     } else if (*socketContext) {
         server.deadline_.closed(static_cast<HeaderDeadline::Watch*>(*socketContext));
         *socketContext = nullptr;

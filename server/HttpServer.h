@@ -35,6 +35,9 @@ struct HttpSettings {
     unsigned ioThreads = 1;
     unsigned connectionLimit = MaxConnections;
     unsigned timeoutSeconds = 10;
+    // Connections open at once from one address (0: no such bound): a client that
+    // holds many is refused more, rather than taking the others' turn.
+    unsigned perAddressLimit = 0;
     bool quiet = false;
 };
 
@@ -60,13 +63,21 @@ public:
 private:
     struct Exchange;
 
-    static void* onTarget(void* self, const char* target, MHD_Connection* connection);
+    // What the library calls: none lets an exception through its frames. A failure
+    // is logged and answered 500, or the connection is closed.
+    static void* onTarget(void* self, const char* target, MHD_Connection* connection) noexcept;
     static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
                                 const char* version, const char* uploadData, std::size_t* uploadSize,
-                                void** context);
-    static void onEnded(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code);
+                                void** context) noexcept;
+    static void onEnded(void* self, MHD_Connection* connection, void** context,
+                        MHD_RequestTerminationCode code) noexcept;
     static void onConnection(void* self, MHD_Connection* connection, void** socketContext,
-                             MHD_ConnectionNotificationCode code);
+                             MHD_ConnectionNotificationCode code) noexcept;
+
+    MHD_Result serve(MHD_Connection* connection, const char* method, const char* version, std::size_t* uploadSize,
+                     void** context);
+    MHD_Result failed(MHD_Connection* connection, void* context) noexcept;
+    void markUnderWay(MHD_Connection* connection, Exchange& exchange) noexcept;
 
     MHD_Result route(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerHealth(MHD_Connection* connection, Exchange& exchange);
@@ -82,6 +93,8 @@ private:
     const HttpSettings settings_;
     HeaderDeadline deadline_;
     MHD_Daemon* daemon_ = nullptr;
+    // The listening socket once quiesced, closed once the library has stopped.
+    MHD_socket quiesced_ = MHD_INVALID_SOCKET;
     std::atomic<bool> draining_{false};
     // Requests whose headers are in and whose answer has not ended, and the connections
     // open.

@@ -1,5 +1,7 @@
 #include "server/RenderPool.h"
 
+#include <new>
+
 namespace server {
 
 RenderPool::RenderPool(int threads, std::size_t maxQueued) : maxQueued_(maxQueued)
@@ -16,7 +18,11 @@ bool RenderPool::tryPost(std::function<void()> job)
         const std::lock_guard lock(mutex_);
         if (finishing_ || queue_.size() >= maxQueued_)
             return false;
-        queue_.push_back(std::move(job));
+        try {
+            queue_.push_back(std::move(job));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
     wake_.notify_one();
     return true;
@@ -47,7 +53,11 @@ void RenderPool::work()
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        job();
+        // A job's failure is its own to answer: the thread goes on with the next.
+        try {
+            job();
+        } catch (...) {
+        }
     }
 }
 

@@ -20,8 +20,8 @@ public:
     RenderPool(const RenderPool&) = delete;
     RenderPool& operator=(const RenderPool&) = delete;
 
-    // Queues a job; false when the queue holds maxQueued jobs already or the pool is
-    // finishing (the job is then dropped, not run).
+    // Queues a job; false when the queue holds maxQueued jobs already, the pool is
+    // finishing or memory ran out (the job is then dropped, not run).
     bool tryPost(std::function<void()> job);
     // Takes no more jobs, runs every queued one and joins the threads.
     void finish();

@@ -1,10 +1,11 @@
 #include "server/RequestLog.h"
 
+#include "server/LogWriter.h"
 #include "server/UrlText.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace server {
 
@@ -22,10 +23,35 @@ std::string requestLogLine(std::string_view method, std::string_view target, int
     return line;
 }
 
-void writeLogLine(const std::string& line)
+void writeLogLine(std::string_view line) noexcept { standardErrorLog().add(line); }
+
+void writeMessageLine(std::string_view line) noexcept
 {
-    // A log that cannot be written loses the line; the answer goes on.
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    LogWriter& log = standardErrorLog();
+    log.add(line);
+    log.flush(LogWriter::FlushLimit);
+}
+
+void writeLibraryMessage(void* quiet, const char* format, va_list arguments) noexcept
+{
+    if (*static_cast<const bool*>(quiet))
+        return;
+    static constexpr char Prefix[] = "vesk-mivalys2-server : libmicrohttpd : ";
+    char line[600];
+    std::memcpy(line, Prefix, sizeof Prefix - 1);
+    const int written = std::vsnprintf(line + sizeof Prefix - 1, sizeof line - sizeof Prefix, format, arguments);
+    std::size_t size = sizeof Prefix - 1 + std::size_t(std::clamp(written, 0, int(sizeof line - sizeof Prefix - 1)));
+    if (line[size - 1] != '\n')
+        line[size++] = '\n';
+    writeLogLine(std::string_view(line, size));
+}
+
+void logFailure(const char* where) noexcept
+{
+    char line[160];
+    const int size = std::snprintf(line, sizeof line, "vesk-mivalys2-server : %s : échec interne (mémoire épuisée ?)\n",
+                                   where);
+    writeLogLine(std::string_view(line, std::size_t(std::clamp(size, 0, int(sizeof line - 1)))));
 }
 
 } // namespace server

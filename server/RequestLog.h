@@ -2,6 +2,7 @@
 // One line per request on standard error: method, target, status, bytes of the body
 // sent, milliseconds from the request's arrival to the answer's end.
 //   GET /signe/22/Salut.png 200 968 1.4
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,8 +18,19 @@ inline constexpr std::size_t LoggedTargetBytes = 512;
 std::string requestLogLine(std::string_view method, std::string_view target, int status, std::size_t bytes,
                            double milliseconds);
 
-// Writes the line to standard error in one write, so that lines of several threads
-// never mix.
-void writeLogLine(const std::string& line);
+// Hands the line to standard error's writer (LogWriter): lines of several threads never
+// mix, and a log that is not read never holds up the caller.
+void writeLogLine(std::string_view line) noexcept;
+// A message of the program's own (its start, its stop): queued like a request's line,
+// then waited for a moment, so that a message said just before the program ends is
+// written, and a log that is not read delays the program by that moment at most.
+void writeMessageLine(std::string_view line) noexcept;
+
+// libmicrohttpd's own messages (a send that failed, a socket it could not accept...),
+// as its logger: `quiet` points to a bool that silences them.
+void writeLibraryMessage(void* quiet, const char* format, va_list arguments) noexcept;
+// What a callback of the library says when it could not go on (memory ran out, most
+// likely): `where` names what it was doing.
+void logFailure(const char* where) noexcept;
 
 } // namespace server

@@ -15,7 +15,7 @@ namespace server {
 
 namespace {
 
-const char* const ValueOptions[] = {"--listen", "--faces", "--threads", "--cache-mb", "--timeout"};
+const char* const ValueOptions[] = {"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address"};
 
 bool takesValue(const std::string& option)
 {
@@ -139,6 +139,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
             out.cacheMb = numberOption(option, value, 0, MaxCacheMb);
         else if (option == "--timeout")
             out.timeoutSeconds = unsigned(numberOption(option, value, 1, MaxTimeoutSeconds));
+        else if (option == "--max-per-address")
+            out.maxPerAddress = unsigned(numberOption(option, value, 0, MaxPerAddress));
     }
     return out;
 }
@@ -147,7 +149,8 @@ std::string serverHelpText()
 {
     return R"(Utilisation :
   vesk-mivalys2-server [--listen ADRESSE:PORT] [--faces DOSSIER] [--threads N]
-                       [--cache-mb N] [--timeout SECONDES] [--quiet]
+                       [--cache-mb N] [--timeout SECONDES] [--max-per-address N]
+                       [--quiet]
 
 Sert les pancartes de Vesk-Mivalys2 par HTTP : chaque adresse donne l'image que la
 fenêtre enregistrerait pour le même visage, les mêmes lignes et les mêmes couleurs,
@@ -171,6 +174,9 @@ octet pour octet.
                          nouveau, en Mio (64 par défaut ; 0 : aucune)
   --timeout SECONDES     le temps qu'une connexion peut rester muette, ou mettre à
                          envoyer les en-têtes d'une requête (10 par défaut)
+  --max-per-address N    les connexions ouvertes à la fois depuis une même adresse
+                         (64 par défaut ; 0 : sans limite, derrière un relais qui
+                         les fait toutes venir de la sienne)
   --quiet                pas de ligne par requête sur la sortie d'erreur
   -h, --help             cette aide
   --version              la version

@@ -37,6 +37,8 @@ struct ServerOptions {
     std::size_t cacheMb = 64;
     // Seconds a connection may stay idle, or take to send a request's headers.
     unsigned timeoutSeconds = 10;
+    // Connections open at once from one client address; 0: no bound but the server's.
+    unsigned maxPerAddress = 64;
     bool quiet = false;
 };
 
@@ -44,6 +46,7 @@ struct ServerOptions {
 inline constexpr int MaxThreads = 256;
 inline constexpr std::size_t MaxCacheMb = 65536;
 inline constexpr unsigned MaxTimeoutSeconds = 3600;
+inline constexpr unsigned MaxPerAddress = 65535;
 
 // The arguments after the program's name. UsageError with the reason.
 ServerOptions parseServerOptions(const std::vector<std::string>& args);

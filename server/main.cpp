@@ -2,8 +2,10 @@
 // renderer without a display.
 #include "render/FontSession.h"
 #include "render/Fonts.h"
+#include "server/Allocator.h"
 #include "server/HttpServer.h"
 #include "server/Pages.h"
+#include "server/RequestLog.h"
 #include "server/ServerOptions.h"
 #include "server/SignFiles.h"
 #include "sign/FaceFolder.h"
@@ -11,7 +13,6 @@
 
 #include <QGuiApplication>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -39,14 +40,8 @@ constexpr std::size_t QueuedSignsPerThread = 64;
 constexpr unsigned MaxIoThreads = 4;
 // Descriptors kept for everything but the connections (faces, fonts, the library's own).
 constexpr rlim_t SpareDescriptors = 64;
-// Every sign's encoding takes and gives back a few hundred KiB (zlib's window and hash
-// tables, the pictures). By default the C library hands such memory back to the system
-// at every free and faults it in again at the next sign, which costs more than the
-// drawing on a busy server; it keeps up to this much instead.
-constexpr int KeptFreeBytes = 64 << 20;
-constexpr int MappedAllocationBytes = 4 << 20;
 
-void say(const std::string& text) { std::fprintf(stderr, "%s : %s\n", Name, text.c_str()); }
+void say(const std::string& text) { server::writeMessageLine(std::string(Name) + " : " + text + "\n"); }
 
 void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -92,8 +87,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    ::mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
-    ::mallopt(M_MMAP_THRESHOLD, MappedAllocationBytes);
+    server::tuneAllocator();
 
     // The stop signals are waited for by the main thread alone: blocked before any
     // other thread starts, so that every thread inherits the mask.
@@ -143,6 +137,7 @@ int main(int argc, char** argv)
         settings.ioThreads = std::min(cores, MaxIoThreads);
         settings.connectionLimit = connectionLimit();
         settings.timeoutSeconds = options.timeoutSeconds;
+        settings.perAddressLimit = options.maxPerAddress;
         settings.quiet = options.quiet;
         server::HttpServer http(signs, pages, settings);
         http.start();

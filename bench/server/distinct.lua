@@ -1,7 +1,7 @@
 -- wrk: a different sign at every request, as a forum full of posts asks for them: every
 -- face in turn, one to three lines, a colour now and then. The first argument after --
 -- names the run, so that no run asks for a sign an earlier one left in a cache; the
--- second is the format (png unless given).
+-- second is the format (png unless given; "all": PNG, GIF, JPEG and BMP in turn).
 local threads = 0
 
 function setup(thread)
@@ -12,6 +12,7 @@ end
 local faces = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
                "13", "14", "15", "16", "20", "21", "22", "23", "24", "25", "26", "27"}
 local boards = {"FFFF00", "FFFFFF", "CCE5FF", "FFD8B0"}
+local formats = {"png", "gif", "jpg", "bmp"}
 
 function init(args)
   run = args[1] or "r"
@@ -26,7 +27,11 @@ function request()
   local path = "/signe/" .. face .. "/" .. run .. "_" .. thread .. "_" .. n
   if n % shown >= 1 then path = path .. "/Pancarte_" .. (n % 1000) end
   if n % shown == 2 then path = path .. "/ligne_3" end
-  path = path .. "." .. format
+  if format == "all" then
+    path = path .. "." .. formats[math.floor(n / 7) % #formats + 1]
+  else
+    path = path .. "." .. format
+  end
   if n % 3 == 0 then path = path .. "?board=" .. boards[n % #boards + 1] end
   return wrk.format("GET", path)
 end

@@ -24,7 +24,7 @@ done
 source "$here/common.sh"
 
 # Ours: the default threads (one per core), the default cache, no log lines.
-start_server ours "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --quiet
+start_server ours "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --quiet --max-per-address 0
 ours_pid=$started_pid
 ours="http://127.0.0.1:$started_port"
 

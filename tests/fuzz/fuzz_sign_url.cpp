@@ -1,18 +1,53 @@
 // libFuzzer target for the sign server's reading of an address. Any target must give a
 // sign that the window could make, whose canonical address reads back as the same sign,
 // or a refusal with a status of its own and a short text that is UTF-8 without control
-// characters; a crash, a sanitizer report or a stray exception is a find.
+// characters; a crash, a sanitizer report or a stray exception is a find. The same
+// bytes as a request's target and head: an origin form that is the target's own path,
+// and a framing refusal that is a 400 with a clean text.
+#include "server/Framing.h"
 #include "server/SignUrl.h"
 #include "server/UrlText.h"
 #include "sign/FaceTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+namespace {
+
+void checkFraming(std::string_view bytes)
+{
+    if (const std::optional<std::string_view> origin = server::originForm(bytes)) {
+        if (origin->empty() || origin->front() != '/')
+            __builtin_trap();
+        if (*origin != "/" && bytes.substr(bytes.size() - origin->size()) != *origin)
+            __builtin_trap();
+    }
+    // The bytes as header lines, "name:value", one a line.
+    server::RequestHead head;
+    head.version = bytes.size() % 2 ? "HTTP/1.1" : "HTTP/1.0";
+    head.target = "/";
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+        const std::string_view line = bytes.substr(at, end - at);
+        const std::size_t colon = line.find(':');
+        head.headers.emplace_back(line.substr(0, colon), colon == std::string_view::npos ? "" : line.substr(colon + 1));
+        at = end + 1;
+    }
+    if (const std::optional<server::Refusal> refusal = server::framingRefusal(head)) {
+        if (refusal->status != 400 || refusal->text.empty() || !server::utf16FromUtf8(refusal->text))
+            __builtin_trap();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view target(reinterpret_cast<const char*>(data), size);
+    checkFraming(target);
     const server::SignUrl read = server::parseSignUrl(target);
     if (const auto* refusal = std::get_if<server::Refusal>(&read)) {
         if (refusal->status != 400 && refusal->status != 404 && refusal->status != 414)

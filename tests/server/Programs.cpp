@@ -65,19 +65,8 @@ ServerProcess::ServerProcess(std::vector<std::string> arguments, const std::stri
     pid_ = spawned.pid;
     if (pid_ < 0)
         return;
-    reader_ = std::thread([this, fd = spawned.out] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-            const std::lock_guard lock(mutex_);
-            errors_.append(buffer, std::size_t(n));
-            grew_.notify_all();
-        }
-        ::close(fd);
-        const std::lock_guard lock(mutex_);
-        errors_ += '\0';
-        grew_.notify_all();
-    });
+    errorsFd_ = spawned.out;
+    reader_ = std::thread([this] { readErrors(); });
     std::unique_lock lock(mutex_);
     const std::regex listening(R"(à l'écoute sur http://[^ ]*:([0-9]+)/)");
     std::smatch found;
@@ -88,6 +77,41 @@ ServerProcess::ServerProcess(std::vector<std::string> arguments, const std::stri
         port_ = std::stoi(found[1].str());
 }
 
+void ServerProcess::readErrors()
+{
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(errorsFd_, buffer, sizeof buffer)) > 0) {
+        const std::lock_guard lock(mutex_);
+        errors_.append(buffer, std::size_t(n));
+        grew_.notify_all();
+        if (stalled_)
+            return;
+    }
+    const std::lock_guard lock(mutex_);
+    ::close(errorsFd_);
+    errorsFd_ = -1;
+    errors_ += '\0';
+    grew_.notify_all();
+}
+
+void ServerProcess::stallErrors()
+{
+    const std::lock_guard lock(mutex_);
+    stalled_ = true;
+}
+
+void ServerProcess::readErrorsAgain()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stalled_ = false;
+    }
+    if (reader_.joinable())
+        reader_.join();
+    reader_ = std::thread([this] { readErrors(); });
+}
+
 ServerProcess::~ServerProcess()
 {
     if (pid_ > 0 && !ended_) {
@@ -96,6 +120,8 @@ ServerProcess::~ServerProcess()
     }
     if (reader_.joinable())
         reader_.join();
+    if (errorsFd_ >= 0)
+        ::close(errorsFd_);
 }
 
 void ServerProcess::signal(int number) const

@@ -33,9 +33,17 @@ public:
     std::string errors() const;
     // Waits until standard error holds `text`, `limit` at most.
     bool saysWithin(const std::string& text, std::chrono::milliseconds limit) const;
+    // Stops reading its standard error (after the read under way), so that its pipe
+    // fills up as a log nobody reads does; then reads it again.
+    void stallErrors();
+    void readErrorsAgain();
 
 private:
+    void readErrors();
+
     pid_t pid_ = -1;
+    int errorsFd_ = -1;
+    bool stalled_ = false;
     int port_ = 0;
     bool ended_ = false;
     int exit_ = -1;

@@ -33,7 +33,7 @@ std::string HttpReply::header(const std::string& lowerName) const
     return found == headers.end() ? std::string() : found->second;
 }
 
-RawConnection::RawConnection(int port, bool ipv6, int receiveBuffer)
+RawConnection::RawConnection(int port, bool ipv6, int receiveBuffer, const char* from)
 {
     fd_ = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0)
@@ -48,6 +48,16 @@ RawConnection::RawConnection(int port, bool ipv6, int receiveBuffer)
         address.sin6_addr = in6addr_loopback;
         result = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     } else {
+        if (from) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            if (::inet_pton(AF_INET, from, &source.sin_addr) != 1
+                || ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(std::uint16_t(port));

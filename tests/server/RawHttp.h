@@ -21,8 +21,9 @@ struct HttpReply {
 class RawConnection {
 public:
     // Connects to 127.0.0.1:port (or [::1] with ipv6); connected() says whether it did.
-    // `receiveBuffer`: a small socket buffer, for a client that reads slowly.
-    explicit RawConnection(int port, bool ipv6 = false, int receiveBuffer = 0);
+    // `receiveBuffer`: a small socket buffer, for a client that reads slowly. `from`:
+    // another loopback address to connect from ("127.0.0.2"), IPv4 only.
+    explicit RawConnection(int port, bool ipv6 = false, int receiveBuffer = 0, const char* from = nullptr);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

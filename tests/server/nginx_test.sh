@@ -34,7 +34,7 @@ fail() {
 
 # An instance on a port the system chooses; its log of every request goes to $1.err.
 start_instance() {
-  "$program" --listen 127.0.0.1:0 --faces "$source/Faces" 2>"$tmp/$1.err" &
+  "$program" --listen 127.0.0.1:0 --faces "$source/Faces" --max-per-address 0 2>"$tmp/$1.err" &
   pids+=($!)
   local i
   for i in $(seq 100); do grep -q 'écoute' "$tmp/$1.err" && break; sleep 0.1; done

@@ -25,6 +25,7 @@ TEST(ServerOptions, TheDefaultsListenOnTheLoopbackAtPort8080)
     EXPECT_EQ(options.threads, 0);
     EXPECT_EQ(options.cacheMb, 64u);
     EXPECT_EQ(options.timeoutSeconds, 10u);
+    EXPECT_EQ(options.maxPerAddress, 64u);
     EXPECT_FALSE(options.quiet);
     EXPECT_TRUE(options.facesDir.empty());
 }
@@ -32,7 +33,8 @@ TEST(ServerOptions, TheDefaultsListenOnTheLoopbackAtPort8080)
 TEST(ServerOptions, EveryOptionIsRead)
 {
     const ServerOptions options = parseServerOptions({"--listen", "[::1]:9000", "--faces=/srv/faces", "--threads", "3",
-                                                      "--cache-mb=0", "--timeout", "2", "--quiet"});
+                                                      "--cache-mb=0", "--timeout", "2", "--max-per-address", "0",
+                                                      "--quiet"});
     EXPECT_TRUE(options.listen.ipv6);
     const auto* address = reinterpret_cast<const sockaddr_in6*>(&options.listen.socket);
     EXPECT_EQ(address->sin6_family, AF_INET6);
@@ -42,6 +44,7 @@ TEST(ServerOptions, EveryOptionIsRead)
     EXPECT_EQ(options.threads, 3);
     EXPECT_EQ(options.cacheMb, 0u);
     EXPECT_EQ(options.timeoutSeconds, 2u);
+    EXPECT_EQ(options.maxPerAddress, 0u);
     EXPECT_TRUE(options.quiet);
     EXPECT_EQ(parseServerOptions({"--listen", "0.0.0.0:0"}).listen.shown, "0.0.0.0:0");
     EXPECT_EQ(parseServerOptions({"--version", "--listen", "x"}).mode, ServerOptions::Mode::Version);
@@ -60,6 +63,7 @@ TEST(ServerOptions, EachUsageErrorSaysWhatIsWrong)
         {{"--threads", "deux"}, "--threads attend un nombre entier de 1 à 256, pas « deux »"},
         {{"--cache-mb", "-1"}, "--cache-mb attend un nombre entier de 0 à 65536, pas « -1 »"},
         {{"--timeout", "0"}, "--timeout attend un nombre entier de 1 à 3600, pas « 0 »"},
+        {{"--max-per-address", "-1"}, "--max-per-address attend un nombre entier de 0 à 65535, pas « -1 »"},
         {{"--faces", ""}, "--faces attend un dossier"},
         {{"--faces"}, "l'option --faces attend une valeur"},
         {{"--port", "80"}, "option inconnue « --port »"},

@@ -17,7 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 TEST(Robustness, ThreeHundredConnectionsThatNeverFinishTheirHeadersDelayNoOne)
 {
-    ServerProcess server({"--faces", sampleFaces(), "--quiet", "--timeout", "4"});
+    // Every connection from one address, as from a proxy.
+    ServerProcess server({"--faces", sampleFaces(), "--quiet", "--timeout", "4", "--max-per-address", "0"});
     ASSERT_NE(server.port(), 0) << server.errors();
     std::vector<std::unique_ptr<RawConnection>> stuck;
     for (int i = 0; i < 300; ++i) {
@@ -87,7 +88,7 @@ TEST(Robustness, IdleConnectionsAreClosedAfterTheTimeout)
 TEST(Robustness, AFullRenderQueueAnswers503WithRetryAfter)
 {
     // One render thread: its queue holds 64 signs.
-    ServerProcess server({"--faces", sampleFaces(), "--quiet", "--threads", "1"});
+    ServerProcess server({"--faces", sampleFaces(), "--quiet", "--threads", "1", "--max-per-address", "0"});
     ASSERT_NE(server.port(), 0) << server.errors();
     std::vector<std::unique_ptr<RawConnection>> crowd;
     for (int i = 0; i < 300; ++i) {
