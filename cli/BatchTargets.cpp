@@ -6,7 +6,6 @@
 #include "sign/FaceTable.h"
 #include "sign/SavePlace.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -15,14 +14,6 @@ namespace cli {
 namespace {
 
 sign::FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
-
-// "07": a face's number as its file and the messages write it.
-std::string twoDigitNumber(int face)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", face);
-    return text;
-}
 
 } // namespace
 
@@ -59,7 +50,7 @@ void BatchTargets::check(const sign::SaveTarget& target, const std::string& outp
         if (const auto found = faceFiles_.find(*target.existing); found != faceFiles_.end())
             face = found->second;
     if (face)
-        throw Failure(named + " est le visage " + twoDigitNumber(*face)
+        throw Failure(named + " est le visage " + sign::faceNumberText(*face)
                       + " que lit la commande : il n'est jamais remplacé");
     if (target.existing)
         if (const auto found = written_.find(*target.existing); found != written_.end())

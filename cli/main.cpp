@@ -5,6 +5,7 @@
 #include "cli/ExitCode.h"
 #include "cli/SignMaker.h"
 #include "render/HeadlessStart.h"
+#include "sign/OptionReader.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,7 +18,7 @@ const char* const Name = "vesk-mivalys2-sign";
 
 cli::ExitCode usageError(const cli::Failure& failure)
 {
-    std::fprintf(stderr, "%s : %s\nAide : %s --help\n", Name, failure.what(), Name);
+    std::fputs(sign::usageErrorText(Name, failure).c_str(), stderr);
     if (const auto* refused = dynamic_cast<const sign::OrderRefused*>(&failure))
         return cli::exitCodeFor(refused->reason());
     return cli::ExitCode::Unusable;

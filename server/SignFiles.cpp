@@ -2,26 +2,15 @@
 
 #include "render/SignRenderer.h"
 #include "server/EntityTag.h"
+#include "sign/FaceTable.h"
 #include "sign/SignState.h"
 
 #include <microhttpd.h>
 
-#include <cstdio>
 #include <exception>
 #include <new>
 
 namespace server {
-
-namespace {
-
-std::string faceNumber(int face)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", face);
-    return text;
-}
-
-} // namespace
 
 SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
                      std::size_t maxQueued)
@@ -33,7 +22,7 @@ SignFiles::Known SignFiles::know(const SignRequest& request) const
 {
     Known known;
     if (!faces_.picture(request.face)) {
-        known.refusal = Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "le visage " + faceNumber(request.face)
+        known.refusal = Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "le visage " + sign::faceNumberText(request.face)
                                                    + " n'a pas pu être lu au démarrage du serveur"};
         return known;
     }

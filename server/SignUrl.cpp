@@ -25,13 +25,6 @@ const ColourParameter ColourParameters[] = {
 
 std::string quoted(std::string_view piece) { return "« " + shownInMessage(piece) + " »"; }
 
-std::string faceNumber(int face)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", face);
-    return text;
-}
-
 Refusal unknownAddress()
 {
     return {MHD_HTTP_NOT_FOUND, "adresse inconnue : une pancarte s'écrit /signe/NN/ligne1/ligne2.png"};
@@ -239,7 +232,7 @@ SignUrl parseSignUrl(std::string_view target)
 std::string canonicalTarget(const SignRequest& request)
 {
     std::string out(SignPathPrefix);
-    out += faceNumber(request.face);
+    out += sign::faceNumberText(request.face);
     std::size_t lines = 1;
     for (std::size_t i = 1; i < request.lines.size(); ++i)
         if (!request.lines[i].empty())

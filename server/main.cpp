@@ -9,6 +9,7 @@
 #include "sign/FaceFolder.h"
 #include "sign/Errors.h"
 #include "sign/FaceTable.h"
+#include "sign/OptionReader.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <variant>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,23 @@ unsigned connectionLimit()
         return server::MaxConnections;
     return unsigned(std::clamp<rlim_t>(limit.rlim_cur > SpareDescriptors ? limit.rlim_cur - SpareDescriptors : 1, 1,
                                        server::MaxConnections));
+}
+
+// The options to serve with, or the code to end with at once: --help, --version or a
+// usage error.
+std::variant<server::ServerOptions, ExitCode> optionsToServe(int argc, char** argv)
+{
+    try {
+        server::ServerOptions options = server::parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.mode == server::ServerOptions::Mode::Serve)
+            return options;
+        const bool help = options.mode == server::ServerOptions::Mode::Help;
+        std::fputs((help ? server::serverHelpText() : server::serverVersionText()).c_str(), stdout);
+        return ExitCode::Stopped;
+    } catch (const server::UsageError& error) {
+        std::fputs(sign::usageErrorText(Name, error).c_str(), stderr);
+        return ExitCode::CannotStart;
+    }
 }
 
 // The stop signals are waited for by the main thread alone: blocked before any other
@@ -137,18 +156,11 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
 
 int main(int argc, char** argv)
 {
-    server::ServerOptions options;
-    try {
-        options = server::parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const server::UsageError& error) {
-        std::fprintf(stderr, "%s : %s\nAide : %s --help\n", Name, error.what(), Name);
-        return int(ExitCode::CannotStart);
-    }
-    if (options.mode != server::ServerOptions::Mode::Serve) {
-        const bool help = options.mode == server::ServerOptions::Mode::Help;
-        std::fputs((help ? server::serverHelpText() : server::serverVersionText()).c_str(), stdout);
-        return int(ExitCode::Stopped);
-    }
+    // Read before Qt starts: a usage error, --help and --version answer at once.
+    const std::variant<server::ServerOptions, ExitCode> read = optionsToServe(argc, argv);
+    if (const ExitCode* exit = std::get_if<ExitCode>(&read))
+        return int(*exit);
+    const server::ServerOptions& options = std::get<server::ServerOptions>(read);
 
     ::mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
     ::mallopt(M_MMAP_THRESHOLD, MappedAllocationBytes);

@@ -26,44 +26,23 @@ public:
     virtual FailureKind kind() const noexcept { return FailureKind::Other; }
 };
 
-class EFOpenError : public Exception {
+// One class per kind, so that a failure is caught by its kind.
+template <FailureKind Kind>
+class FailureOf : public Exception {
 public:
     using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::Open; }
-};
-class EFCreateError : public Exception {
-public:
-    using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::Create; }
-};
-class EReadError : public Exception {
-public:
-    using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::Read; }
-};
-class EWriteError : public Exception {
-public:
-    using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::Write; }
-};
-class EInvalidGraphic : public Exception {
-public:
-    using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::InvalidGraphic; }
-};
-class EClipboardException : public Exception {
-public:
-    using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::Clipboard; }
+    FailureKind kind() const noexcept override { return Kind; }
 };
 
+using EFOpenError = FailureOf<FailureKind::Open>;
+using EFCreateError = FailureOf<FailureKind::Create>;
+using EReadError = FailureOf<FailureKind::Read>;
+using EWriteError = FailureOf<FailureKind::Write>;
+using EInvalidGraphic = FailureOf<FailureKind::InvalidGraphic>;
+using EClipboardException = FailureOf<FailureKind::Clipboard>;
 // A failure a user can mend, of what was asked (an order, an option, a batch file):
 // what the command line reports and the server answers with a 4xx.
-class Refused : public Exception {
-public:
-    using Exception::Exception;
-    FailureKind kind() const noexcept override { return FailureKind::Refused; }
-};
+using Refused = FailureOf<FailureKind::Refused>;
 
 // The text a user reads for a failure that is not one of ours (a library's, the C++
 // library's): never its own words, which are not French.

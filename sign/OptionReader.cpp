@@ -44,4 +44,9 @@ std::vector<GivenOption> readOptions(const std::vector<std::string>& args, const
     return out;
 }
 
+std::string usageErrorText(const char* program, const Refused& failure)
+{
+    return std::string(program) + " : " + failure.message() + "\nAide : " + program + " --help\n";
+}
+
 } // namespace sign

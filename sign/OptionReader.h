@@ -27,4 +27,8 @@ struct OptionNames {
 // whose value is missing. `quote` shows a piece of the command line in a message.
 std::vector<GivenOption> readOptions(const std::vector<std::string>& args, const OptionNames& names, Quote quote);
 
+// What a program says on standard error for a usage error: its name, the reason, and
+// where its help is.
+std::string usageErrorText(const char* program, const Refused& failure);
+
 } // namespace sign

@@ -3,18 +3,10 @@
 #include "sign/FaceTable.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sign {
 
 namespace {
-
-std::string twoDigits(int face)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", face);
-    return text;
-}
 
 std::string lineName(int number) { return "la ligne " + std::to_string(number); }
 
@@ -94,7 +86,7 @@ std::string orderRefusalText(OrderReason reason, const RefusalFacts& facts)
     case OrderReason::UnknownFace:
         return "le visage " + facts.quoted + " n'existe pas : les visages vont de 01 à 16 et de 20 à 27";
     case OrderReason::TooManyLines:
-        return "le visage " + twoDigits(facts.face) + " porte une pancarte de " + std::to_string(linesShown(facts.face))
+        return "le visage " + faceNumberText(facts.face) + " porte une pancarte de " + std::to_string(linesShown(facts.face))
                + " lignes, pas de " + std::to_string(facts.count) + " (3 lignes : visages 20 à 27)";
     case OrderReason::LineNotUtf8: return lineName(facts.line) + " n'est pas écrite en UTF-8";
     case OrderReason::LineHasControl:
