@@ -136,18 +136,14 @@ std::vector<BatchRow> readBatch(const ByteSource& source, const BatchRules& rule
             }
         }
     };
-    try {
-        std::string piece(ReadPiece, '\0');
-        while (const std::size_t n = source(piece.data(), piece.size())) {
-            reader.read(std::string_view(piece.data(), n));
-            takeRecords();
-        }
-        reader.finish();
+    // Beyond the limits, CsvLimitError: a Failure whose text names the line.
+    std::string piece(ReadPiece, '\0');
+    while (const std::size_t n = source(piece.data(), piece.size())) {
+        reader.read(std::string_view(piece.data(), n));
         takeRecords();
-    } catch (const CsvLimitError& error) {
-        // Its text names the line; the file's name comes before it where it is shown.
-        throw Failure(error.what());
     }
+    reader.finish();
+    takeRecords();
     if (!headerRead && reader.unterminatedQuoteLine())
         throw Failure("un guillemet ouvert dans l'en-tête n'est jamais fermé");
     if (!headerRead)

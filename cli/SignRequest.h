@@ -6,8 +6,6 @@
 #include "sign/ImageWriters.h"
 #include "sign/SignOrder.h"
 
-#include <QString>
-
 #include <optional>
 #include <string>
 #include <string_view>
