@@ -68,7 +68,7 @@ std::u16string decodedLine(std::string_view text, int number)
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString line = decode(QByteArrayView(text.data(), qsizetype(text.size())));
     if (decode.hasError())
-        throw sign::OrderRefused(sign::orderRefusal(sign::OrderReason::LineNotUtf8, {.line = number}));
+        throw sign::OrderRefused(sign::orderRefusal(sign::OrderReason::LineNotUtf8, {.quoted = {}, .line = number}));
     return line.toStdU16String();
 }
 

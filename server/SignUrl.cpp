@@ -114,7 +114,7 @@ std::variant<std::u16string, Refusal> lineOf(std::string_view raw, int number)
                                                  + " : après ~ viennent q (?), s (/), h (#), p (%) ou ~"};
     std::optional<std::u16string> line = utf16FromUtf8(plain.text);
     if (!line)
-        return refusalOf(sign::orderRefusal(sign::OrderReason::LineNotUtf8, {.line = number}));
+        return refusalOf(sign::orderRefusal(sign::OrderReason::LineNotUtf8, {.quoted = {}, .line = number}));
     return std::move(*line);
 }
 

@@ -35,14 +35,14 @@ std::optional<OrderRefusal> lineRefusal(const std::u16string& line, int number)
     // A box of the window holds one line; a tab it takes from a paste, and the sign
     // shows it as the window does.
     if (std::any_of(line.begin(), line.end(), isControl))
-        return orderRefusal(OrderReason::LineHasControl, {.line = number});
+        return orderRefusal(OrderReason::LineHasControl, {.quoted = {}, .line = number});
     // Cut as the box would, the sign would silently differ from what was asked. The box
     // counts UTF-16 units, in which an emoji (or any character beyond the first 65 536)
     // takes two: a user counting characters is told so.
     if (line.size() > std::size_t(LineMaxLength)) {
         const bool pairs = std::any_of(line.begin(), line.end(), isHighSurrogate);
         return orderRefusal(pairs ? OrderReason::LineTooLongInUnits : OrderReason::LineTooLong,
-                            {.line = number, .count = line.size()});
+                            {.quoted = {}, .line = number, .count = line.size()});
     }
     return std::nullopt;
 }
@@ -123,7 +123,7 @@ std::variant<CheckedOrder, OrderRefusal> checkOrder(const SignOrder& order, Quot
     if (!face)
         return orderRefusal(OrderReason::UnknownFace, {.quoted = quote(order.face)});
     if (order.lines.size() > std::size_t(linesShown(*face)))
-        return orderRefusal(OrderReason::TooManyLines, {.face = *face, .count = order.lines.size()});
+        return orderRefusal(OrderReason::TooManyLines, {.quoted = {}, .face = *face, .count = order.lines.size()});
     CheckedOrder checked;
     checked.face = *face;
     for (std::size_t i = 0; i < order.lines.size(); ++i) {

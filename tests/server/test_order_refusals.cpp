@@ -21,12 +21,12 @@ TEST(OrderRefusals, EachReasonHasItsStatusAndTheTablesText)
     using R = sign::OrderReason;
     const Case cases[] = {
         {"/signe/19/a.png", R::UnknownFace, {.quoted = "« 19 »"}, 404},
-        {"/signe/05/a/b/c.png", R::TooManyLines, {.face = 5, .count = 3}, 400},
-        {"/signe/22/a/%C3.png", R::LineNotUtf8, {.line = 2}, 400},
-        {"/signe/22/a%09b/c%0D.png", R::LineHasControl, {.line = 2}, 400},
-        {"/signe/22/ABCDEFGHIJKLMNOPQRSTUVWX.png", R::LineTooLong, {.line = 1, .count = 24}, 400},
+        {"/signe/05/a/b/c.png", R::TooManyLines, {.quoted = {}, .face = 5, .count = 3}, 400},
+        {"/signe/22/a/%C3.png", R::LineNotUtf8, {.quoted = {}, .line = 2}, 400},
+        {"/signe/22/a%09b/c%0D.png", R::LineHasControl, {.quoted = {}, .line = 2}, 400},
+        {"/signe/22/ABCDEFGHIJKLMNOPQRSTUVWX.png", R::LineTooLong, {.quoted = {}, .line = 1, .count = 24}, 400},
         {"/signe/22/a/b/c%F0%9F%98%80d%F0%9F%98%80efghijklmnopqrstuv.png", R::LineTooLongInUnits,
-         {.line = 3, .count = 24}, 400},
+         {.quoted = {}, .line = 3, .count = 24}, 400},
         {"/signe/22/a.png?background=bleu", R::ColourMalformed,
          {.quoted = "« bleu »", .colour = sign::ColourRole::Background}, 400},
         {"/signe/22/a.tif", R::UnknownFormat, {.quoted = "« tif »"}, 404},

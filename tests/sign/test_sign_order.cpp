@@ -69,7 +69,7 @@ TEST(SignOrder, EachReasonOfTheCheckerHasItsText)
 
 TEST(SignOrder, TheReasonsDoorsFindHaveTheirTextInTheSameTable)
 {
-    EXPECT_EQ(orderRefusal(OrderReason::LineNotUtf8, {.line = 2}).text, "la ligne 2 n'est pas écrite en UTF-8");
+    EXPECT_EQ(orderRefusal(OrderReason::LineNotUtf8, {.quoted = {}, .line = 2}).text, "la ligne 2 n'est pas écrite en UTF-8");
     EXPECT_EQ(orderRefusal(OrderReason::ColourMalformed, {.quoted = "« bleu »", .colour = ColourRole::Board}).text,
               "la couleur du fond de la pancarte « bleu » n'est pas de la forme #RRGGBB (par exemple #FF0000 pour le "
               "rouge)");
