@@ -2,6 +2,7 @@
 
 #include "server/EntityTag.h"
 #include "sign/BmpReader.h"
+#include "sign/Errors.h"
 #include "sign/FaceTable.h"
 
 #include <exception>
@@ -37,7 +38,7 @@ HeldFaces HeldFaces::read(const std::string& folder)
             held.picture = sign::readFaceFile(sign::faceFileIn(folder, entry.number));
             held.digest = digestOf(*held.picture);
         } catch (const std::exception& failure) {
-            held.failure = failure.what();
+            held.failure = sign::failureText(failure);
         }
     }
     return out;

@@ -1,0 +1,33 @@
+#include "render/HeadlessStart.h"
+
+#include "render/Fonts.h"
+
+#include <cstdio>
+
+namespace render {
+
+namespace {
+
+void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// Before the application exists: the platform is read as it starts.
+int& preparedArgc(int& argc)
+{
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
+    qInstallMessageHandler(qtMessage);
+    return argc;
+}
+
+} // namespace
+
+HeadlessStart::HeadlessStart(const FontSession&, char* programPath)
+    : argv_{programPath, nullptr}, app_(preparedArgc(argc_), argv_)
+{
+    registerOwnFonts();
+}
+
+} // namespace render
