@@ -145,12 +145,14 @@ for option in $("$root/usr/bin/vesk-mivalys2-server" --help | grep -oE -- '--[a-
     grep -q -- "$option" "$conf" || e2e_fail "the options file does not tell $option"
 done
 
-# The sign server's units: systemd finds nothing wrong in them, and its own review
-# rates them at most 2.0 of exposure.
+# The sign server's units: systemd finds nothing wrong in them (beside the machine's
+# own units, which they name), and its own review rates them at most 2.0 of exposure.
 units="$root/usr/lib/systemd/system"
+cp -a "$root" "$E2E_TMP/verify-root"
+cp -rn /lib/systemd/system/. "$E2E_TMP/verify-root/usr/lib/systemd/system/"
 cp "$units/vesk-mivalys2-server@.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"
 for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
-    systemd-analyze verify --root="$root" "$unit" >"$E2E_TMP/verify.log" 2>&1 \
+    systemd-analyze verify --man=no --root="$E2E_TMP/verify-root" "$unit" >"$E2E_TMP/verify.log" 2>&1 \
         || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
     [ ! -s "$E2E_TMP/verify.log" ] || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
     systemd-analyze security --offline=true --root="$root" "$unit" >"$E2E_TMP/security.log" 2>&1
