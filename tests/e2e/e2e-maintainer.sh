@@ -85,6 +85,7 @@ maintainer_scripts() {
     e2e_wait 100 answers "$port" || e2e_fail "the instance does not answer: $(cat "$state/$instance.err")"
     local first
     first=$(pid_of "$instance")
+    : >"$state/calls"
 
     # A first install starts nothing and leaves the instance alone.
     as_dpkg postinst configure
