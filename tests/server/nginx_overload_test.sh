@@ -25,9 +25,11 @@ seconds=10
 declare -A ok_per_second
 for connections in 64 800; do
   run=charge$connections
-  wrk -t2 -c$connections -d${seconds}s --timeout 5s -s "$here/nginx_load.lua" "$front" -- $run \
+  # wrk waits longer than nginx's own bounds on an instance (proxy_connect_timeout,
+  # proxy_read_timeout, one more try within proxy_next_upstream_timeout), so that a
+  # request nginx gives up on shows as nginx's status, not as the client's timeout.
+  wrk -t2 -c$connections -d${seconds}s --timeout 25s -s "$here/nginx_load.lua" "$front" -- $run \
     >"$tmp/$run.wrk" 2>&1 || fail "wrk failed: $(cat "$tmp/$run.wrk")"
-  ! grep -q 'Socket errors' "$tmp/$run.wrk" || fail "$connections connections: $(grep 'Socket errors' "$tmp/$run.wrk")"
   grep "$run" "$tmp/nginx/access.log" >"$tmp/$run.log" || true
   awk '{print $1}' "$tmp/$run.log" | sort | uniq -c | sort -rn >"$tmp/$run.statuses"
   # The answers by status, and the 503s without a Retry-After; fields between quotes:
@@ -42,6 +44,7 @@ for connections in 64 800; do
   echo "$connections connections: $ok × 200 ($((ok / seconds))/s), $busy × 503" \
        "($from_nginx of them from nginx itself), $gone × 499 at wrk's stop, $other other;" \
        "wrk: $(grep -E 'requests in|Requests/sec|Latency' "$tmp/$run.wrk" | tr -s ' ' | tr '\n' ';')"
+  ! grep -q 'Socket errors' "$tmp/$run.wrk" || fail "$connections connections: $(grep 'Socket errors' "$tmp/$run.wrk")"
   [ "$other" = 0 ] || fail "$connections connections: answers other than 200 and 503: $(cat "$tmp/$run.statuses")"
   [ "$bare" = 0 ] || fail "$connections connections: $bare answers 503 without Retry-After"
   [ "$gone" -le "$connections" ] || fail "$connections connections: $gone requests left unanswered (499)"
