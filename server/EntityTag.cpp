@@ -13,15 +13,6 @@ std::string quotedHex(std::uint64_t value)
     return text;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash)
@@ -60,6 +51,15 @@ bool noneMatchHolds(std::string_view ifNoneMatch, std::string_view tag)
         ifNoneMatch.remove_prefix(comma + 1);
     }
     return false;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace server

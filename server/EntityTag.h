@@ -23,4 +23,7 @@ std::string contentTag(std::string_view bytes);
 // commas, compared weakly (W/"x" matches "x").
 bool noneMatchHolds(std::string_view ifNoneMatch, std::string_view tag);
 
+// An item of a header's list without the spaces and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 } // namespace server

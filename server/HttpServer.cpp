@@ -229,9 +229,12 @@ MHD_Result HttpServer::answerHealth(MHD_Connection* connection, Exchange& exchan
 
 MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page)
 {
-    if (noneMatchHolds(heldTags(connection), page.tag))
-        return send(connection, exchange, NotModified, notModifiedAnswer(page.tag, PageCacheControl), 0);
-    return send(connection, exchange, Ok, pageAnswer(page), page.bytes.size());
+    const char* accepted = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+    const Page& form = servedForm(page, accepted ? accepted : "");
+    if (noneMatchHolds(heldTags(connection), form.tag))
+        return send(connection, exchange, NotModified,
+                    withFormHeaders(notModifiedAnswer(form.tag, form.cacheControl), form), 0);
+    return send(connection, exchange, Ok, withFormHeaders(pageAnswer(form), form), form.bytes.size());
 }
 
 MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request)

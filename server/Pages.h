@@ -1,18 +1,28 @@
 #pragma once
-// The server's own files, compiled into the program: the sign maker page at / and the
-// files it loads (server/page/, the window's face sheet). Each is read from the
-// resources once, at start.
+// The server's own files, compiled into the program: the sign maker page at /, the
+// files it loads and the face table (made at build time from server/page/ and the
+// face table of sign/). Each is read from the resources once, at start, with its gzip
+// form where it has one.
+#include <microhttpd.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace server {
 
+// Files named by their content never change under their name: a browser keeps them.
+inline constexpr const char* FingerprintedCacheControl = "public, max-age=31536000, immutable";
+
 struct Page {
     std::string path;        // "/"
     std::string contentType; // "text/html; charset=utf-8"
     std::string bytes;
     std::string tag;         // the entity tag of the bytes
+    const char* cacheControl;
+    const char* encoding = nullptr;       // "gzip" for the compressed form
+    std::shared_ptr<const Page> gzipped;  // the same file compressed, where it has one
 };
 
 class Pages {
@@ -21,10 +31,18 @@ public:
     static Pages load();
     // The page at a path (the query left out); nullptr for none.
     const Page* find(std::string_view path) const;
-    const std::vector<Page>& all() const { return pages_; }
 
 private:
     std::vector<Page> pages_;
 };
+
+// Whether an Accept-Encoding header takes gzip (not refused by q=0).
+bool acceptsGzip(std::string_view acceptEncoding);
+// The form of a page to send to a client whose Accept-Encoding is given.
+const Page& servedForm(const Page& page, std::string_view acceptEncoding);
+// The answer `pageAnswer` or `notModifiedAnswer` made for `form`, with the headers
+// that say its encoding, that it varies with Accept-Encoding and how long it keeps.
+// nullptr when a header cannot be added (the answer is then released).
+MHD_Response* withFormHeaders(MHD_Response* answer, const Page& form);
 
 } // namespace server

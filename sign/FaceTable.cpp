@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace sign {
 
@@ -82,6 +83,37 @@ std::string faceFileIn(const std::string& folder, int faceNumber)
     if (folder.empty())
         return leaf;
     return folder.back() == '/' ? folder + leaf : folder + "/" + leaf;
+}
+
+} // namespace sign
+
+namespace sign {
+
+namespace {
+
+struct FaceNaming {
+    int number;
+    const char* name;
+};
+// Named from the pictures in Faces/.
+constexpr FaceNaming FaceNames[] = {
+    {1, "le chat"},           {2, "la grenouille"},   {3, "le robot"},        {4, "la fillette"},
+    {5, "le pingouin"},       {6, "le cochon"},       {7, "le fantôme"},      {8, "le magicien"},
+    {9, "l’ourson"},          {10, "l’extraterrestre"}, {11, "le garçon"},    {12, "la chouette"},
+    {13, "le pirate"},        {14, "le lapin"},       {15, "le cuisinier"},   {16, "le champignon"},
+    {20, "le monstre vert"},  {21, "le dragon"},      {22, "la mamie"},       {23, "le bonhomme de neige"},
+    {24, "le renard"},        {25, "le poussin"},     {26, "la pieuvre"},     {27, "le punk"},
+};
+static_assert(std::size(FaceNames) == std::tuple_size_v<decltype(FaceTable)>, "one name per face");
+
+} // namespace
+
+const char* faceName(int faceNumber)
+{
+    for (const FaceNaming& face : FaceNames)
+        if (face.number == faceNumber)
+            return face.name;
+    return nullptr;
 }
 
 } // namespace sign

@@ -41,3 +41,11 @@ std::string faceFileName(int faceNumber);
 std::string faceFileIn(const std::string& folder, int faceNumber);
 
 } // namespace sign
+
+namespace sign {
+
+// What a face shows, in a few French words ("le pingouin"), so that a person can tell
+// the faces apart by name as well as by number; nullptr for a number no face has.
+const char* faceName(int faceNumber);
+
+} // namespace sign

@@ -129,3 +129,38 @@ export function recordErrors(page) {
   page.on('pageerror', (error) => errors.push(error.message));
   return errors;
 }
+
+// A browser and a server for one test file, and tabs on them. A tab costs a second or
+// two to start on a busy machine, so most tests share one and load the page afresh in it.
+export function session() {
+  const s = { server: null, browser: null, tab: null };
+  s.start = async () => {
+    s.server = await startServer();
+    s.browser = await launchBrowser();
+    s.tab = await s.openTab();
+  };
+  s.stop = async () => {
+    await s.browser?.close();
+    await s.server?.stop();
+  };
+  // A tab of its own, with its console errors and the signs it loaded.
+  s.openTab = async (options = {}) => {
+    const context = await s.browser.newContext({ viewport: { width: 1100, height: 900 }, acceptDownloads: true, ...options });
+    const page = await context.newPage();
+    return { context, page, errors: recordErrors(page), signs: recordSigns(page) };
+  };
+  // The page loaded anew in the shared tab at the fragment given.
+  s.openPage = async (fragment = '') => {
+    s.tab.errors.length = 0;
+    s.tab.signs.clear();
+    await s.tab.page.goto('about:blank');
+    const answer = await s.tab.page.goto(s.server.origin + '/' + fragment);
+    return { ...s.tab, answer };
+  };
+  return s;
+}
+
+// The page's controls by the names a person reads.
+export const box = (page, n) => page.getByRole('textbox', { name: `Ligne ${n}` });
+export const face = (page, nn) => page.getByRole('radio', { name: new RegExp(`^Visage ${nn},`) });
+export const status = (page) => page.locator('#etat');

@@ -5,51 +5,22 @@ import { readFile } from 'node:fs/promises';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  axeSource, commandBytes, launchBrowser, recordErrors, recordSigns, settledPreview, startServer,
+  axeSource, box, commandBytes, face, session, settledPreview, status,
 } from './harness.mjs';
 
-let server;
-let browser;
-let tab;
+const s = session();
+before(() => s.start());
+after(() => s.stop());
+const openPage = (fragment) => s.openPage(fragment);
+const openTab = (options) => s.openTab(options);
 
-// A browser tab of its own, with its console errors and the signs it loaded. A tab
-// costs a second or two to start on a busy machine, so most tests share one and load
-// the page afresh in it.
-async function openTab(options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 900 }, acceptDownloads: true, ...options });
-  const page = await context.newPage();
-  return { context, page, errors: recordErrors(page), signs: recordSigns(page) };
-}
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  tab = await openTab();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-// The page loaded anew in the shared tab at the fragment given.
-async function openPage(fragment = '') {
-  tab.errors.length = 0;
-  tab.signs.clear();
-  await tab.page.goto('about:blank');
-  const answer = await tab.page.goto(server.origin + '/' + fragment);
-  return { ...tab, answer };
-}
-
-const box = (page, n) => page.getByRole('textbox', { name: `Ligne ${n}` });
-const face = (page, nn) => page.getByRole('button', { name: `Visage ${nn}`, exact: true });
 const linkPath = (page) => page.evaluate(() => {
   const url = new URL(document.querySelector('#lien').href);
   return url.pathname + url.search;
 });
 
 describe('opening the page', () => {
-  test('shows the window\'s reset sign, within 150 KB and its own Content-Security-Policy', async () => {
+  test('shows face 20 with empty lines, within 150 KB and its own Content-Security-Policy', async () => {
     const { page, errors, answer } = await openPage();
     // The weight is that of a first visit: nothing in the cache.
     const cdp = await page.context().newCDPSession(page);
@@ -60,11 +31,11 @@ describe('opening the page', () => {
     assert.match(policy, /default-src 'self'/, `Content-Security-Policy: ${policy}`);
     assert.equal(await page.locator('html').getAttribute('lang'), 'fr');
 
-    assert.equal(await settledPreview(page), '/signe/20/---/---/---.gif');
-    assert.equal(await face(page, '20').getAttribute('aria-pressed'), 'true');
+    assert.equal(await settledPreview(page), '/signe/20/.gif');
+    assert.equal(await face(page, '20').getAttribute('aria-checked'), 'true');
     for (const n of [1, 2, 3]) {
       assert.equal(await box(page, n).isVisible(), true);
-      assert.equal(await box(page, n).inputValue(), '---');
+      assert.equal(await box(page, n).inputValue(), '');
     }
 
     // Every byte that came over the wire for the first load, document included.
@@ -81,49 +52,56 @@ describe('opening the page', () => {
 describe('faces', () => {
   test('a face picked by its name sets the layout: two lines for 01-16, three for 20-27', async () => {
     const { page, errors } = await openPage();
+    await box(page, 1).fill('un');
     await box(page, 3).fill('troisième');
     await face(page, '05').click();
-    assert.equal(await face(page, '05').getAttribute('aria-pressed'), 'true');
-    assert.equal(await face(page, '20').getAttribute('aria-pressed'), 'false');
-    assert.equal(await box(page, 3).isVisible(), false);
-    assert.equal(await settledPreview(page), '/signe/05/---/---.gif');
+    assert.equal(await face(page, '05').getAttribute('aria-checked'), 'true');
+    assert.equal(await face(page, '20').getAttribute('aria-checked'), 'false');
+    assert.equal(await box(page, 3).isDisabled(), true);
+    assert.equal(await settledPreview(page), '/signe/05/un.gif');
 
-    // As in the window, the hidden third line keeps its text for a three-line face.
+    // As in the window, the third line keeps its text for a three-line face.
     await face(page, '27').click();
     assert.equal(await box(page, 3).inputValue(), 'troisième');
-    assert.equal(await settledPreview(page), '/signe/27/---/---/troisi%C3%A8me.gif');
+    assert.equal(await settledPreview(page), '/signe/27/un//troisi%C3%A8me.gif');
     assert.deepEqual(errors, []);
   });
 
-  test('from the keyboard: Tab into the sheet, the arrows move, Enter or Space picks', async () => {
+  test('from the keyboard: one Tab stop, the arrows move and pick, wrapping at the ends', async () => {
     const { page } = await openPage();
+    const focused = () => page.evaluate(() => document.activeElement.getAttribute('data-visage'));
     await box(page, 3).focus();
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 20');
+    assert.equal(await focused(), '20');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'radio');
 
-    // Row 3, column 1 -> right twice -> up: row 2, column 3.
+    // The sheet reads as one list: after 16 comes 20.
     await page.keyboard.press('ArrowRight');
+    assert.equal(await focused(), '21');
+    assert.equal(await face(page, '21').getAttribute('aria-checked'), 'true');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await focused(), '16');
+    assert.equal(await settledPreview(page), '/signe/16/.gif');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await settledPreview(page), '/signe/21/.gif');
+    // The ends join up.
+    await face(page, '01').click();
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await focused(), '27');
     await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('ArrowUp');
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 11');
-    assert.equal(await face(page, '20').getAttribute('aria-pressed'), 'true', 'moving the frame picks nothing');
-    await page.keyboard.press('Enter');
-    assert.equal(await face(page, '11').getAttribute('aria-pressed'), 'true');
-    assert.equal(await settledPreview(page), '/signe/11/---/---.gif');
-
-    // The edges hold; End and Home go to the row's ends; Space picks too.
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('End');
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 08');
+    assert.equal(await focused(), '01');
     await page.keyboard.press('Space');
-    assert.equal(await settledPreview(page), '/signe/08/---/---.gif');
+    assert.equal(await settledPreview(page), '/signe/01/.gif');
+    assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 1);
 
-    // The sheet is one stop for Tab: the next one leaves it.
+    // The sheet is one stop for Tab: the next one leaves it, the one back comes to the
+    // face picked.
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'ecriture');
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Visage 08');
+    assert.equal(await focused(), '01');
   });
 });
 
@@ -137,14 +115,13 @@ describe('the preview is the window\'s save', () => {
     // Spaces beside spaces and underscores, which an address spells apart.
     { face: 21, lines: ['a  b', ' _x_ ', '__  _'], format: 'png' },
   ];
-  const colourBoxes = { writing: 'Couleur de l\'écriture', board: 'Couleur du fond de la pancarte', background: 'Couleur du fond de l\'image' };
-  const formatNames = { gif: 'Gif', png: 'Png', jpg: 'Jpg', bmp: 'Bmp' };
+  const colourBoxes = { writing: 'Couleur de l’écriture', board: 'Couleur du fond de la pancarte', background: 'Couleur du fond de l’image' };
+  const formatNames = { gif: 'GIF', png: 'PNG', jpg: 'JPEG', bmp: 'BMP' };
 
   for (const sign of signs) {
     test(`face ${sign.face}, ${sign.format}: ${sign.lines.join(' / ')}`, async () => {
       const { page, errors, signs: loaded } = await openPage();
       await face(page, String(sign.face).padStart(2, '0')).click();
-      // A line not given is emptied, so that it is no longer the reset's "---".
       for (let i = 0; i < (sign.face <= 16 ? 2 : 3); ++i) await box(page, i + 1).fill(sign.lines[i] ?? '');
       for (const [key, label] of Object.entries(colourBoxes))
         if (sign[key]) await page.getByLabel(label).fill(sign[key].toLowerCase());
@@ -224,8 +201,9 @@ describe('a line holds at most 23 UTF-16 units and never half a character', () =
     await box(page, 2).press('Home');
     await page.keyboard.type('zz');
     assert.equal(await box(page, 2).inputValue(), 'ABCDEFGHIJKLMNOPQRSTUVW');
-    assert.equal(await page.locator('#etat').textContent(), 'La ligne 2 est pleine : 23 caractères au plus.');
-    assert.equal(await settledPreview(page), '/signe/20/---/ABCDEFGHIJKLMNOPQRSTUVW/---.gif');
+    assert.equal(await status(page).textContent(),
+      'La ligne 2 est pleine (23\u00a0caractères au plus)\u202f: «\u202fz\u202f» n’a pas été écrit.');
+    assert.equal(await settledPreview(page), '/signe/20//ABCDEFGHIJKLMNOPQRSTUVW.gif');
   });
 });
 
@@ -236,12 +214,12 @@ describe('the page\'s address holds the sign', () => {
     assert.equal(await box(page, 2).inputValue(), 'les amis');
     assert.equal(await box(page, 3).inputValue(), '');
     assert.equal(await page.getByLabel('Couleur du fond de la pancarte').inputValue(), '#ffff80');
-    assert.equal(await face(page, '22').getAttribute('aria-pressed'), 'true');
+    assert.equal(await face(page, '22').getAttribute('aria-checked'), 'true');
     assert.equal(await settledPreview(page), '/signe/22/Salut/les_amis.gif?board=FFFF80');
 
     await box(page, 3).fill('à 20 h ?');
-    await page.getByLabel('Couleur de l\'écriture').fill('#cc0000');
-    await page.getByRole('radio', { name: 'Png' }).check();
+    await page.getByLabel('Couleur de l’écriture').fill('#cc0000');
+    await page.getByRole('radio', { name: 'PNG' }).check();
     const made = await settledPreview(page);
     assert.equal(made, '/signe/22/Salut/les_amis/%C3%A0_20_h_~q.png?writing=CC0000&board=FFFF80');
     assert.equal(new URL(page.url()).hash, '#22/Salut/les_amis/%C3%A0_20_h_~q?writing=CC0000&board=FFFF80&format=png');
@@ -249,7 +227,7 @@ describe('the page\'s address holds the sign', () => {
     await page.reload();
     assert.equal(await settledPreview(page), made);
     assert.equal(await box(page, 3).inputValue(), 'à 20 h ?');
-    assert.equal(await page.getByRole('radio', { name: 'Png' }).isChecked(), true);
+    assert.equal(await page.getByRole('radio', { name: 'PNG' }).isChecked(), true);
 
     // A link to another sign followed from the page.
     await page.evaluate(() => { location.hash = '#5/Bravo_!'; });
@@ -260,8 +238,8 @@ describe('the page\'s address holds the sign', () => {
 
   test('what an address holds that is no sign is left out', async () => {
     const cases = [
-      ['#17/x', '/signe/20/---/---/---.gif'],
-      ['#abc', '/signe/20/---/---/---.gif'],
+      ['#17/x', '/signe/20/.gif'],
+      ['#abc', '/signe/20/.gif'],
       ['#20/%E9/~x/ok?board=red&writing=%23ff0000&format=tiff', '/signe/20///ok.gif?writing=FF0000'],
       ['#9/a/b/c', '/signe/09/a/b.gif'],
       [`#1/${'x'.repeat(30)}`, `/signe/01/${'x'.repeat(23)}.gif`],
@@ -272,25 +250,35 @@ describe('the page\'s address holds the sign', () => {
     }
   });
 
-  test('the reset keeps the lines and the format', async () => {
+  test('the reset goes back to the page as it opens, and Ctrl+Z brings a line back', async () => {
     const { page } = await openPage('#3/Oui/Non?board=00FF00&format=bmp');
-    await page.getByRole('button', { name: 'Remise à Zéro' }).click();
-    assert.equal(await settledPreview(page), '/signe/20/Oui/Non.bmp');
-    assert.equal(await box(page, 3).isVisible(), true);
+    await page.getByRole('button', { name: 'Remise à zéro' }).click();
+    assert.equal(await settledPreview(page), '/signe/20/.gif');
+    assert.equal(new URL(page.url()).hash, '#20/');
+    assert.equal(await page.getByRole('radio', { name: 'GIF' }).isChecked(), true);
+    assert.equal(await page.getByLabel('Couleur du fond de la pancarte').inputValue(), '#ffffff');
+    for (const n of [1, 2, 3]) assert.equal(await box(page, n).inputValue(), '');
+    await box(page, 2).focus();
+    await page.keyboard.press('Control+Z');
+    assert.equal(await box(page, 2).inputValue(), 'Non');
+    assert.equal(await settledPreview(page), '/signe/20//Non.gif');
   });
 });
 
 describe('copies', () => {
-  test('"Copier le lien" and "Copier l\'image" fill the clipboard where the browser allows it', async () => {
+  test('the two links and the picture go to the clipboard where the browser allows it', async () => {
     const { page } = await openPage('#22/Salut?board=FFFF80');
     const context = page.context();
     try {
-      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
-      await page.getByRole('button', { name: 'Copier le lien' }).click();
-      await page.getByText('Lien copié').waitFor();
-      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.origin}/signe/22/Salut.gif?board=FFFF80`);
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.server.origin });
+      await page.getByRole('button', { name: 'Copier le lien de l’image' }).click();
+      await page.getByText('Lien de l’image copié').waitFor();
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${s.server.origin}/signe/22/Salut.gif?board=FFFF80`);
+      await page.getByRole('button', { name: 'Copier le lien pour modifier' }).click();
+      await page.getByText('Lien pour modifier copié').waitFor();
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${s.server.origin}/#22/Salut?board=FFFF80`);
 
-      await page.getByRole('button', { name: 'Copier l\'image' }).click();
+      await page.getByRole('button', { name: 'Copier l’image' }).click();
       await page.getByText('Image copiée').waitFor();
       const copied = Buffer.from(await page.evaluate(async () => {
         const [item] = await navigator.clipboard.read();
@@ -322,9 +310,9 @@ describe('copies', () => {
       const refuse = () => Promise.reject(new DOMException('refusé', 'NotAllowedError'));
       Object.defineProperty(navigator, 'clipboard', { value: { write: refuse, writeText: refuse } });
     });
-    await page.getByRole('button', { name: 'Copier l\'image' }).click();
+    await page.getByRole('button', { name: 'Copier l’image' }).click();
     await page.getByText('Ce navigateur ne laisse pas la page copier une image').waitFor();
-    await page.getByRole('button', { name: 'Copier le lien' }).click();
+    await page.getByRole('button', { name: 'Copier le lien de l’image' }).click();
     await page.getByText('le lien est sélectionné').waitFor();
     assert.equal(await page.evaluate(() => getSelection().toString()), await page.locator('#lien').textContent());
   });
@@ -335,16 +323,16 @@ describe('a sign the server refuses', () => {
     const { page } = await openPage();
     const context = page.context();
     const first = await settledPreview(page);
-    const refusal = 'La pancarte n\'a pas pu être faite : la ligne 1 ne convient pas';
+    const refusal = 'La pancarte n’a pas pu être faite\u202f: la ligne 1 ne convient pas';
     // One sign's picture takes its time; the next sign is refused before it comes.
-    await page.route('**/signe/20/LENT/**', async (route) => {
+    await page.route('**/signe/20/LENT.*', async (route) => {
       await new Promise((resolve) => setTimeout(resolve, 1500));
       await route.continue();
     });
-    await page.route('**/signe/20/REFUS/**',
+    await page.route('**/signe/20/REFUS.*',
       (route) => route.fulfill({ status: 400, contentType: 'text/plain; charset=utf-8', body: 'la ligne 1 ne convient pas\n' }));
     try {
-      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: s.server.origin });
       await box(page, 1).fill('LENT');
       await box(page, 1).fill('REFUS');
       await page.getByText(refusal).waitFor();
@@ -353,13 +341,13 @@ describe('a sign the server refuses', () => {
       assert.equal(shown, first, 'the last picture shown stays');
 
       // The copy says the server's reason, not the browser's.
-      await page.getByRole('button', { name: 'Copier le lien' }).click();
-      await page.getByText('Lien copié').waitFor();
-      await page.getByRole('button', { name: 'Copier l\'image' }).click();
+      await page.getByRole('button', { name: 'Copier le lien de l’image' }).click();
+      await page.getByText('Lien de l’image copié').waitFor();
+      await page.getByRole('button', { name: 'Copier l’image' }).click();
       await page.getByText(refusal).waitFor();
 
       await box(page, 1).fill('bon');
-      assert.equal(await settledPreview(page), '/signe/20/bon/---/---.gif');
+      assert.equal(await settledPreview(page), '/signe/20/bon.gif');
       await page.waitForFunction(() => document.querySelector('#etat').textContent === '');
     } finally {
       await context.clearPermissions();
@@ -372,11 +360,11 @@ describe('any screen', () => {
   test('at a phone\'s 320 px nothing scrolls sideways and every control is in reach', async () => {
     const { context, page, errors } = await openTab({ viewport: { width: 320, height: 640 }, isMobile: true, hasTouch: true });
     try {
-      await page.goto(server.origin + '/#22/Salut/les_amis');
+      await page.goto(s.server.origin + '/#22/Salut/les_amis');
       await settledPreview(page);
       assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 320);
       for (const control of [box(page, 1), face(page, '08'), page.getByRole('link', { name: 'Télécharger' }),
-        page.getByRole('button', { name: 'Copier le lien' }), page.getByRole('radio', { name: 'Bmp' })]) {
+        page.getByRole('button', { name: 'Copier le lien de l’image' }), page.getByRole('radio', { name: 'BMP' })]) {
         const b = await control.boundingBox();
         assert.ok(b.x >= 0 && b.x + b.width <= 320, `${control}: ${JSON.stringify(b)}`);
         assert.ok(b.width >= 24 && b.height >= 24, `${control} is large enough to touch: ${JSON.stringify(b)}`);
@@ -389,22 +377,25 @@ describe('any screen', () => {
     }
   });
 
-  test('axe-core finds no violation, light and wide, dark and narrow', async () => {
-    // axe is injected as a script, which the page's own policy rightly forbids.
-    const { context, page } = await openTab({ bypassCSP: true });
-    try {
-      for (const [colorScheme, width] of [['light', 1100], ['dark', 320]]) {
-        await page.setViewportSize({ width, height: 800 });
-        await page.emulateMedia({ colorScheme });
-        await page.goto(server.origin + '/#22/Salut/les_amis');
-        await settledPreview(page);
-        await page.addScriptTag({ path: axeSource });
-        const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-          .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
-        assert.deepEqual(violations, [], `${colorScheme}, ${width} px`);
+  test('axe-core finds no violation with every rule, light and dark, desktop and phone', async () => {
+    for (const [width, height, isMobile] of [[1280, 800, false], [360, 740, true], [320, 640, true]]) {
+      for (const colorScheme of ['light', 'dark']) {
+        // axe is injected as a script, which the page's own policy rightly forbids.
+        const { context, page } = await openTab({ bypassCSP: true, viewport: { width, height }, isMobile, hasTouch: isMobile, colorScheme });
+        try {
+          await page.goto(s.server.origin + '/#22/Salut/R&D');
+          await settledPreview(page);
+          await page.addScriptTag({ path: axeSource });
+          const violations = await page.evaluate(async () => {
+            const rules = window.axe.getRules().map((rule) => rule.ruleId);
+            const found = await window.axe.run(document, { runOnly: { type: 'rule', values: rules } });
+            return found.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+          });
+          assert.deepEqual(violations, [], `${colorScheme}, ${width} px`);
+        } finally {
+          await context.close();
+        }
       }
-    } finally {
-      await context.close();
     }
   });
 
@@ -446,7 +437,7 @@ describe('typing reaches the screen', () => {
       }).observe(document.querySelector('.cadre'), { childList: true });
     });
     await box(page, 1).click();
-    const word = 'Bonjour';
+    const word = 'Salutation';
     for (let i = 0; i < word.length; ++i) {
       await page.keyboard.type(word[i]);
       await page.waitForFunction((n) => window.shown.length >= n, i + 1);
@@ -459,6 +450,6 @@ describe('typing reaches the screen', () => {
     const delays = shown.map((s, i) => s.at - keyTimes[i]).sort((a, b) => a - b);
     console.log(`typed key to preview on screen: median ${delays[delays.length >> 1].toFixed(0)} ms, `
       + `slowest ${delays[delays.length - 1].toFixed(0)} ms (${word.length} keys)`);
-    assert.equal(await settledPreview(page), '/signe/22/Bonjour.gif');
+    assert.equal(await settledPreview(page), '/signe/22/Salutation.gif');
   });
 });

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 
 using namespace sign;
 
@@ -91,4 +92,16 @@ TEST(FaceFolder, TheWorkingFoldersFacesThenTheInstalledOnes)
     EXPECT_EQ(defaultFacesFolder(elsewhere, root / "work"), elsewhere);
     EXPECT_EQ(defaultFacesFolder(elsewhere, ""), elsewhere);
     fs::remove_all(root);
+}
+
+TEST(FaceTable, EveryFaceHasANameOfItsOwn)
+{
+    std::set<std::string> names;
+    for (const FaceEntry& face : FaceTable) {
+        const char* name = faceName(face.number);
+        ASSERT_NE(name, nullptr) << face.number;
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+    for (int number : {0, 17, 18, 19, 28})
+        EXPECT_EQ(faceName(number), nullptr) << number;
 }
