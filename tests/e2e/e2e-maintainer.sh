@@ -31,7 +31,9 @@ stop() {
     local pid
     pid=$(cat "$state/$1")
     kill -TERM "$pid"
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+    # As the units' TimeoutStopSec=, then SIGKILL.
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$pid" 2>/dev/null || true
     rm -f "$state/$1"
 }
 matching() { # the running units that a name or pattern names
@@ -77,7 +79,7 @@ maintainer_scripts() {
             >>"$state/out" 2>&1 || e2e_fail "$* failed: $(tail -n 5 "$state/out")"
     }
     pid_of() { cat "$state/$1" 2>/dev/null; }
-    answers() { curl -sf -o /dev/null "http://127.0.0.1:$1/healthz"; }
+    answers() { curl -sf -m 5 -o /dev/null "http://127.0.0.1:$1/healthz"; }
     local port plain=vesk-mivalys2-server.service instance
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     instance=vesk-mivalys2-server@$port.service

@@ -193,7 +193,7 @@ for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/
                "/signe/27/%F0%9F%98%80%F0%9F%91%8D/%CE%B3%CE%B5%CE%B9%CE%AC/%D8%B3%D9%84%D8%A7%D9%85.jpg" \
                "/signe/14/%E0%A4%A8%E0%A4%AE%E0%A4%B8%E0%A5%8D%E0%A4%A4%E0%A5%87/%E4%BD%A0%E5%A5%BD.bmp"; do
     for side in restricted free; do
-        code=$(curl -sS -g -o "$E2E_TMP/$side.body" -w '%{http_code}' "http://127.0.0.1:${port[$side]}$address") || code=none
+        code=$(curl -sS -g -m 30 -o "$E2E_TMP/$side.body" -w '%{http_code}' "http://127.0.0.1:${port[$side]}$address") || code=none
         [ "$code" = 200 ] || e2e_fail "the $side server answers $address with $code: $(tail -n 5 "$E2E_TMP/$side.err")"
     done
     cmp -s "$E2E_TMP/restricted.body" "$E2E_TMP/free.body" \
