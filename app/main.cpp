@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/DesktopScale.h"
+#include "app/EndSignals.h"
 #include "app/NoWindow.h"
 #include "app/Shell.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "ui/Look.h"
 #include "ui/Platform.h"
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv, stdout))
         return *answered;
-    render::installFontConfiguration();
+    render::FontSession fonts;
     // Qt sees the program's name alone. It keeps both for the whole run.
     static char programName[] = "vesk-mivalys2";
     static int qtArgc = 1;
@@ -86,6 +88,9 @@ int main(int argc, char** argv)
     // The caption of the boxes. The display name stays unset: Qt would add it to the
     // window's title.
     QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    // Made before the platform, so that a signal's end of the run destroys the platform
+    // (and the drag's folder with it) before the former handlers come back.
+    const EndSignals endSignals;
     QtPlatform platform;
     return runProgram(*app, platform, createMainForm);
 }

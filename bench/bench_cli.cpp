@@ -3,6 +3,7 @@
 // per second of CPU; the composition alone; the start-up is bench_cli_process.sh's. The target is 100 signs well under one second
 // of CPU. bench_cli_process.sh measures the real command from outside.
 #include "cli/SignMaker.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 
 #include <QGuiApplication>
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
 {
     // As the command starts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    render::installFontConfiguration();
+    render::FontSession fonts;
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     render::registerOwnFonts();

@@ -5,6 +5,7 @@
 #include "sign/ImageWriters.h"
 #include "WriterDecoders.h"
 #include "WriterPictures.h"
+#include "tests/support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -140,13 +141,4 @@ void reportQuality()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    reportQuality();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_main::runAfter(argc, argv, reportQuality); }

@@ -3,6 +3,7 @@
 // draw the preview, as the save makes it), and the whole click for each format, file
 // written and flushed, sign reset from Faces/20.bmp. Targets at the median: the click
 // within one frame (16 ms) of wall time, the snapshot under 2 ms of CPU time.
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "sign/Snapshot.h"
 #include "tests/support/FakePlatform.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
 {
     // Measured without a display, as the window tests run.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    render::installFontConfiguration();
+    render::FontSession fonts;
     QApplication app(argc, argv);
     installLook(app);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // The window's reaction time: a face pick (hit test, layout, face file read from disk,
 // repaint) and keystrokes reaching the sign (change handler, line caption, repaint).
 // Each should stay well under one frame (16 ms). Runs on the offscreen platform.
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/Look.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    render::installFontConfiguration();
+    render::FontSession fonts;
     QApplication app(argc, argv);
     installLook(app);
     // The sample faces are read from the working folder, as the program reads them.

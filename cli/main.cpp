@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
 #include "cli/SignMaker.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 
 #include <QGuiApplication>
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
     // font configuration (the same as the window's), whatever the environment names; and
     // none of the command's arguments reach Qt (no -platform among them).
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
-    render::installFontConfiguration();
+    render::FontSession fonts;
     qInstallMessageHandler(qtMessage);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

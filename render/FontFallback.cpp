@@ -2,54 +2,18 @@
 
 #include "render/Clusters.h"
 #include "render/Fonts.h"
-#include "render/MachineFonts.h"
 
 #include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QRawFont>
-#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <optional>
-#include <unordered_set>
-#include <vector>
 
 namespace render {
 
 namespace {
-
-// Clusters of several characters looked up so far. Unlike characters they are without
-// number, so the memory of them is forgotten now and then: a cluster forgotten is only
-// looked up again.
-constexpr qsizetype ClustersRemembered = 4096;
-
-struct Fallback {
-    MachineFonts machine;
-    std::vector<StandIn> standIns;          // colour fonts first, then in the machine's order
-    std::unordered_set<char32_t> lookedUp;  // each character is looked up once
-    QSet<QString> clustersLookedUp;         // and each cluster that no font of ours holds whole
-};
-
-Fallback& fallback()
-{
-    static Fallback state;
-    return state;
-}
-
-// Drawing holds it shared; a change of the fonts holds it alone.
-std::shared_mutex& fontsMutex()
-{
-    static std::shared_mutex mutex;
-    return mutex;
-}
-
-// How many times the fonts changed, and how many this thread has drawn with.
-std::atomic<unsigned> fontsChanged{0};
-thread_local unsigned fontsSeen = 0;
 
 QString familyOf(const StandIn& standIn)
 {
@@ -59,11 +23,10 @@ QString familyOf(const StandIn& standIn)
     return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
-// A configuration of our own again, with no rules of the machine (ours keep drawing
-// exactly as before), listing the stand-ins after each of our families in their order:
-// fontconfig then offers them to Qt as the fallbacks of our fonts, in that order, and Qt
-// takes for each character the first that holds it.
-bool installStandIns(const std::vector<StandIn>& standIns)
+// Our rules: for each of our families, the stand-ins after it in their order. fontconfig
+// then offers them to Qt as the fallbacks of our fonts, in that order, and Qt takes for
+// each character the first that holds it (the window's edit boxes and labels).
+QString rulesFor(const std::vector<StandIn>& standIns)
 {
     QStringList families;
     for (const StandIn& s : standIns) {
@@ -75,15 +38,21 @@ bool installStandIns(const std::vector<StandIn>& standIns)
     for (const QString& family : families)
         accept += QStringLiteral("<family>%1</family>").arg(family.toHtmlEscaped());
     QString rules = QStringLiteral("<?xml version=\"1.0\"?><fontconfig>");
-    for (const char* ours : {VeskSans, VeskSerif, VeskHeavy})
-        rules += QStringLiteral("<alias binding=\"strong\"><family>%1</family><accept>%2</accept></alias>")
-                     .arg(QString::fromLatin1(ours), accept);
-    rules += QStringLiteral("</fontconfig>");
+    if (!accept.isEmpty())
+        for (const char* ours : {VeskSans, VeskSerif, VeskHeavy})
+            rules += QStringLiteral("<alias binding=\"strong\"><family>%1</family><accept>%2</accept></alias>")
+                         .arg(QString::fromLatin1(ours), accept);
+    return rules + QStringLiteral("</fontconfig>");
+}
 
+// A configuration of our own again, with no rules of the machine (ours keep drawing
+// exactly as before), listing the stand-ins; Qt reads it anew.
+bool installStandIns(const std::vector<StandIn>& standIns)
+{
     FcConfig* config = FcConfigCreate();
     if (!config)
         return false;
-    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.toUtf8().constData()),
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rulesFor(standIns).toUtf8().constData()),
                                         FcFalse)
         || !FcConfigSetCurrent(config)) {
         FcConfigDestroy(config);
@@ -98,168 +67,141 @@ bool installStandIns(const std::vector<StandIn>& standIns)
         if (!fonts || !FcFontSetAdd(fonts, s.font))
             FcPatternDestroy(s.font);
     }
-    // Qt reads the font list anew, and forgets the fonts and fallbacks it chose, when its
-    // application fonts change: ours are registered again, into the new configuration.
+    // Qt reads the font list anew, and forgets the fonts and fallbacks it chose on this
+    // thread, when its application fonts change: ours are registered again, into the
+    // new configuration. Other threads' choices need no renewal: the sign's writing names
+    // the font of each cluster that ours lack (FontsInUse::drawing), and the fonts once
+    // brought in stay for the session.
     QFontDatabase::removeAllApplicationFonts();
     registerOwnFonts();
-    // That empties Qt's cache of fonts, but a font that was drawn with since an earlier
-    // change keeps what it chose then: a new cache makes every font choose again.
-    // This thread's cache; every other thread renews its own before it draws again.
-    QFont::cleanup();
-    fontsSeen = fontsChanged.fetch_add(1, std::memory_order_acq_rel) + 1;
     return true;
-}
-
-// What `text` needs that was not looked up yet: the characters that our fonts lack, each
-// alone (as Qt's own fallback takes them, in the edit boxes and labels), and the clusters
-// of several characters that no font of ours holds whole, typed or composed.
-struct LookUps {
-    std::vector<char32_t> characters;
-    std::vector<QString> clusters;
-
-    bool empty() const { return characters.empty() && clusters.empty(); }
-};
-
-LookUps toLookUp(const Fallback& state, const QString& text, const QFont& font)
-{
-    const QRawFont ours = QRawFont::fromFont(font);
-    LookUps wanted;
-    for (char32_t c : glyphCharacters(text))
-        if (!ours.supportsCharacter(c) && !state.lookedUp.count(c))
-            wanted.characters.push_back(c);
-    for (const ClusterSpan& span : graphemeClusters(text)) {
-        const QString cluster = text.mid(span.from, span.length);
-        const std::vector<char32_t> characters = glyphCharacters(cluster);
-        if (characters.size() < 2 || holdsAll(ours, characters) || holdsAll(ours, glyphCharacters(composed(cluster)))
-            || state.clustersLookedUp.contains(cluster)
-            || std::find(wanted.clusters.begin(), wanted.clusters.end(), cluster) != wanted.clusters.end())
-            continue;
-        wanted.clusters.push_back(cluster);
-    }
-    return wanted;
-}
-
-bool plainAscii(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
 
-FontsInUse::FontsInUse() : lock_(fontsMutex())
+bool Fallback::machineAvailable()
 {
-    const unsigned changed = fontsChanged.load(std::memory_order_acquire);
-    if (fontsSeen != changed) {
-        QFont::cleanup();
-        fontsSeen = changed;
+    std::call_once(machineRead_, [this] { machineAvailable_ = machine_.available(); });
+    return machineAvailable_;
+}
+
+bool Findings::needMachineFonts() const
+{
+    return std::any_of(choices.begin(), choices.end(), [](const auto& c) { return !c.second.family.isEmpty(); });
+}
+
+// A colour font first, so that emoji keep their colours; else the first of the
+// machine's ranking for regular or bold writing, whichever it ranks higher (regular
+// where even).
+FontChoice Fallback::find(const std::vector<char32_t>& characters)
+{
+    if (!machineAvailable())
+        return FontChoice{{}, false};
+    if (const std::optional<StandIn> colour = machine_.findInColour(characters))
+        return FontChoice{familyOf(*colour), false};
+    const std::optional<StandIn> regular = machine_.findInWriting(characters, false);
+    const std::optional<StandIn> bold = machine_.findInWriting(characters, true);
+    const std::optional<StandIn>& first = regular && (!bold || regular->rank <= bold->rank) ? regular : bold;
+    return FontChoice{first ? familyOf(*first) : QString(), false};
+}
+
+LookUps Fallback::unknown(const QString& text, const QFont& font)
+{
+    const QRawFont ours = QRawFont::fromFont(font);
+    LookUps wanted;
+    const auto want = [&](const QString& piece) {
+        if (!memory_.recall(piece) && std::find(wanted.texts.begin(), wanted.texts.end(), piece) == wanted.texts.end())
+            wanted.texts.push_back(piece);
+    };
+    const std::lock_guard<std::mutex> remembering(memoryMutex_);
+    for (char32_t c : glyphCharacters(text))
+        if (!ours.supportsCharacter(c))
+            want(QString::fromUcs4(&c, 1));
+    for (const ClusterSpan& span : graphemeClusters(text)) {
+        const QString cluster = text.mid(span.from, span.length);
+        const std::vector<char32_t> characters = glyphCharacters(cluster);
+        if (characters.size() >= 2 && !holdsAll(ours, characters)
+            && !holdsAll(ours, glyphCharacters(composed(cluster))))
+            want(cluster);
     }
+    return wanted;
 }
 
-QString FontsInUse::familyDrawing(const std::vector<char32_t>& characters) const
+Findings Fallback::search(const LookUps& wanted)
 {
-    for (const StandIn& standIn : fallback().standIns)
-        if (standIn.holds(characters))
-            return familyOf(standIn);
-    return {};
+    Findings found;
+    for (const QString& text : wanted.texts) {
+        FontChoice choice = find(glyphCharacters(text));
+        if (choice.family.isEmpty())
+            if (const FontChoice whole = find(glyphCharacters(composed(text))); !whole.family.isEmpty())
+                choice = FontChoice{whole.family, true};
+        found.choices.emplace_back(text, choice);
+    }
+    return found;
 }
 
-ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours) const
+bool Fallback::bringIn(const Findings& found)
 {
-    const std::vector<char32_t> typed = glyphCharacters(cluster);
-    if (holdsAll(ours, typed))
-        return {cluster, {}};
-    const QString whole = composed(cluster);
-    const std::vector<char32_t> composedCharacters = glyphCharacters(whole);
-    if (holdsAll(ours, composedCharacters))
-        return {whole, {}};
-    if (QString family = familyDrawing(typed); !family.isEmpty())
-        return {cluster, family};
-    if (QString family = familyDrawing(composedCharacters); !family.isEmpty())
-        return {whole, family};
-    return {cluster, {}};
+    const auto remember = [&] {
+        const std::lock_guard<std::mutex> remembering(memoryMutex_);
+        for (const auto& [text, choice] : found.choices)
+            memory_.remember(text, choice);
+    };
+    if (!found.needMachineFonts()) {
+        remember();
+        return false;
+    }
+    {
+        const std::shared_lock<std::shared_mutex> reading(drawing_);
+        if (!standIns_.empty()) {
+            remember();
+            return false;
+        }
+    }
+    const std::unique_lock<std::shared_mutex> changing(drawing_);
+    if (!standIns_.empty()) {  // another thread brought them in meanwhile
+        remember();
+        return false;
+    }
+    std::vector<StandIn> next = machine_.all();
+    if (!installStandIns(next))
+        return false;
+    standIns_ = std::move(next);
+    for (const StandIn& s : standIns_)
+        families_.insert(familyOf(s));
+    remember();
+    return true;
 }
 
-QString machineFontsDigest()
+FontChoice Fallback::choiceFor(const QString& cluster, const std::vector<char32_t>& typed,
+                               const std::vector<char32_t>& composedCharacters)
 {
-    const std::unique_lock<std::shared_mutex> changing(fontsMutex());
-    Fallback& state = fallback();
-    if (!state.machine.available())
+    {
+        const std::lock_guard<std::mutex> remembering(memoryMutex_);
+        if (const std::optional<FontChoice> known = memory_.recall(cluster))
+            return *known;
+    }
+    // Forgotten, or never looked up: found again, but not remembered, as its fonts may
+    // not be in (bringIn remembers what it brought in).
+    if (FontChoice choice = find(typed); !choice.family.isEmpty())
+        return choice;
+    if (FontChoice choice = find(composedCharacters); !choice.family.isEmpty())
+        return FontChoice{choice.family, true};
+    return FontChoice{{}, false};
+}
+
+bool Fallback::install()
+{
+    const std::unique_lock<std::shared_mutex> changing(drawing_);
+    return installStandIns(standIns_);
+}
+
+QString Fallback::machineDigest()
+{
+    if (!machineAvailable())
         return QStringLiteral("none");
     return QString::fromLatin1(
-        QCryptographicHash::hash(state.machine.description(), QCryptographicHash::Sha256).toHex().left(16));
-}
-
-bool coverText(const QString& text, const QFont& font)
-{
-    // Most lines: nothing to look up, and no lock taken.
-    if (plainAscii(text))
-        return false;
-    Fallback& state = fallback();
-    {
-        const std::shared_lock<std::shared_mutex> reading(fontsMutex());
-        if (toLookUp(state, text, font).empty())
-            return false;
-    }
-    const std::unique_lock<std::shared_mutex> changing(fontsMutex());
-    // Another thread may have looked them up in between.
-    const LookUps wanted = toLookUp(state, text, font);
-    if (wanted.empty())
-        return false;
-
-    const bool available = state.machine.available();
-    const std::vector<StandIn> installed = state.standIns;
-    bool added = false;
-    const auto add = [&](const StandIn& standIn) {
-        if (std::none_of(state.standIns.begin(), state.standIns.end(),
-                         [&](const StandIn& s) { return s.font == standIn.font; })) {
-            state.standIns.push_back(standIn);
-            added = true;
-        }
-    };
-    // Looked up even where a font brought in earlier holds it: the machine may rank
-    // another first for it (the stand-ins are listed in the machine's order, so that the
-    // font found is the first that holds it). A colour font goes first, so that emoji
-    // keep their colours; a cluster is looked up as typed, then composed.
-    const auto lookUp = [&](const std::vector<char32_t>& characters) {
-        if (const std::optional<StandIn> colour = state.machine.findInColour(characters)) {
-            add(*colour);
-            return true;
-        }
-        bool found = false;
-        for (bool bold : {false, true})
-            if (const std::optional<StandIn> writing = state.machine.findInWriting(characters, bold)) {
-                add(*writing);
-                found = true;
-            }
-        return found;
-    };
-    for (char32_t c : wanted.characters) {
-        state.lookedUp.insert(c);
-        if (available)
-            lookUp({c});
-    }
-    if (state.clustersLookedUp.size() + qsizetype(wanted.clusters.size()) > ClustersRemembered)
-        state.clustersLookedUp.clear();
-    for (const QString& cluster : wanted.clusters) {
-        state.clustersLookedUp.insert(cluster);
-        if (available && !lookUp(glyphCharacters(cluster)))
-            lookUp(glyphCharacters(composed(cluster)));
-    }
-    if (!added)
-        return false;
-    std::stable_sort(state.standIns.begin(), state.standIns.end(), [](const StandIn& a, const StandIn& b) {
-        return a.colour != b.colour ? a.colour : a.rank < b.rank;
-    });
-    if (installStandIns(state.standIns))
-        return true;
-    // Nothing joined: these are looked up again the next time they are drawn, and no font
-    // counts as ours that is not.
-    state.standIns = installed;
-    for (char32_t c : wanted.characters)
-        state.lookedUp.erase(c);
-    for (const QString& cluster : wanted.clusters)
-        state.clustersLookedUp.remove(cluster);
-    return false;
+        QCryptographicHash::hash(machine_.description(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 } // namespace render

@@ -1,61 +1,86 @@
 #pragma once
+#include "render/ClusterMemory.h"
+#include "render/MachineFonts.h"
+
 #include <QFont>
-#include <QRawFont>
+#include <QSet>
 #include <QString>
 
+#include <mutex>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
+// The renderer's own side of a font session (render/FontSession.h): the machine's fonts,
+// those brought in, and the choices remembered. Nothing outside render/ uses it.
 namespace render {
 
-// Whatever a user writes shows: a character that our fonts lack is drawn from a font of
-// the machine, the one the machine's own font configuration would take for it in
-// sans-serif writing (a colour font first where one holds it, so that emoji keep their
-// colours). The machine's configuration is read only the first time a text needs one of
-// its fonts, never at start-up; each character is looked up once. So is each cluster of
-// several characters (render/Clusters.h) that no font of ours holds whole: a letter and
-// its marks, an emoji sequence, a syllable are drawn by one font that holds all of it.
-//
-// Makes every character of `text` drawable in `font` as far as the machine allows, on
-// any thread. The answer is true when a font of the machine joined ours: text laid out
-// before (an edit box's) must be laid out again. It is false when nothing changed:
-// every character was drawable already, no font holds the others, or the machine's font
-// configuration could not be read or ours could not be made anew. Never call it while
-// this thread holds a FontsInUse.
-bool coverText(const QString& text, const QFont& font);
+// The characters of a text that our fonts lack (each alone, as Qt's own fallback takes
+// them in the edit boxes and labels), and its clusters of several characters that no
+// font of ours holds whole, typed or composed: what is not remembered yet.
+struct LookUps {
+    std::vector<QString> texts;
 
-// What the machine's fonts would draw in place of ours: the fonts its configuration
-// ranks for sans-serif writing, each by its file, face and size, as a hex digest. Two
-// machines with the same digest draw every sign alike; one whose fonts differ (another
-// font installed, a newer version, none at all) has another. Reads the machine's
-// configuration, so never at a window's start-up; "none" where it cannot be read.
-QString machineFontsDigest();
-
-// How a grapheme cluster is drawn whole by one font.
-struct ClusterDrawing {
-    QString text;    // the cluster as typed, or composed where only that form is whole in a font
-    QString family;  // the machine's font that draws it; empty where ours does (or none can)
+    bool empty() const { return texts.empty(); }
 };
 
-// Held while text is drawn where other threads may draw too (the sign server renders on
-// several): the fonts do not change under it, and this thread's own cache of fonts,
-// which Qt keeps per thread, is renewed first if they changed since it last drew.
-class FontsInUse {
-public:
-    FontsInUse();
-    FontsInUse(const FontsInUse&) = delete;
-    FontsInUse& operator=(const FontsInUse&) = delete;
+// What the machine's fonts answer for them: each text's choice.
+struct Findings {
+    std::vector<std::pair<QString, FontChoice>> choices;
 
-    // The font that draws `cluster` whole: ours (`ours`, the line's font) where it holds
-    // it as typed or composed; else the first font of the machine brought in (in the
-    // order Qt's own fallback takes them) that holds it as typed, else composed; else
-    // ours, which draws what it can and Qt's fallback the rest, character by character.
-    ClusterDrawing drawing(const QString& cluster, const QRawFont& ours) const;
+    bool needMachineFonts() const;
+};
+
+class Fallback {
+public:
+    // Remembered choices: without number (clusters are), so the oldest are forgotten.
+    static constexpr std::size_t ClustersRemembered = 4096;
+
+    Fallback() : memory_(ClustersRemembered) {}
+    Fallback(const Fallback&) = delete;
+    Fallback& operator=(const Fallback&) = delete;
+
+    // Drawing holds it shared; bringing a font in holds it alone.
+    std::shared_mutex& drawing() { return drawing_; }
+
+    // What `text` in `font` needs that is not remembered.
+    LookUps unknown(const QString& text, const QFont& font);
+    // The machine's answer for them: holds no lock that drawing needs.
+    Findings search(const LookUps& wanted);
+    // Remembers the choices, bringing the machine's fonts in where they are not yet:
+    // true when they joined. Takes the drawing lock alone only then, once a session
+    // where it succeeds; nothing is remembered where it failed, so it is looked up again.
+    bool bringIn(const Findings& found);
+
+    // How `cluster` is drawn where ours lacks it, with the drawing lock held (shared).
+    // The same whether remembered or not: one forgotten is found again.
+    FontChoice choiceFor(const QString& cluster, const std::vector<char32_t>& typed,
+                         const std::vector<char32_t>& composedCharacters);
+    // Whether `family` was brought in, with the drawing lock held.
+    bool broughtIn(const QString& family) const { return families_.contains(family); }
+
+    // The fonts brought in, in force again (our fonts alone where there is none): for a
+    // session made, and for the one before when a later one ends.
+    bool install();
+
+    QString machineDigest();
 
 private:
-    QString familyDrawing(const std::vector<char32_t>& characters) const;
+    bool machineAvailable();
+    FontChoice find(const std::vector<char32_t>& characters);
 
-    std::shared_lock<std::shared_mutex> lock_;
+    std::shared_mutex drawing_;
+    MachineFonts machine_;
+    std::once_flag machineRead_;
+    bool machineAvailable_ = false;
+    // The machine's fonts once brought in: all of those it ranks, colour fonts first, then
+    // in its order. Brought in all at once, so that the fonts change once a session: Qt
+    // renews the fonts and fallbacks a thread chose at a change only for the fonts it
+    // drew with since the change before. Changed with drawing_ held alone.
+    std::vector<StandIn> standIns_;
+    QSet<QString> families_;
+    std::mutex memoryMutex_;
+    ClusterMemory memory_;
 };
 
 } // namespace render

@@ -3,27 +3,12 @@
 #include <QFontDatabase>
 #include <QResource>
 
-#include <fontconfig/fontconfig.h>
-
 static void initFontResources()
 {
     Q_INIT_RESOURCE(fonts);
 }
 
 namespace render {
-
-void installFontConfiguration()
-{
-    // No font folder and no rules: the fonts are registered by registerOwnFonts, and they
-    // carry their rendering settings themselves (pixelFont).
-    FcConfig* config = FcConfigCreate();
-    if (!config)
-        return;
-    // The current configuration keeps a reference of its own. Should it fail, the
-    // machine's configuration stays.
-    FcConfigSetCurrent(config);
-    FcConfigDestroy(config);
-}
 
 void registerOwnFonts()
 {

@@ -5,12 +5,10 @@
 // at start no font of the machine is listed or read (a desktop has hundreds, and reading
 // the machine's font rules was most of the start-up), and no machine's or user's font
 // rules change how the writing looks (the fonts carry their own rendering settings).
-// Only a text holding a character that our fonts lack brings in a font of the machine
-// for it (coverText, render/FontFallback.h).
+// Only a text holding a character that our fonts lack brings in the fonts of the
+// machine (coverText, render/FontSession.h). The configuration is installed by the
+// program's FontSession, made before the Qt application object.
 namespace render {
-
-// Call before the Qt application object is made, before Qt reads any font.
-void installFontConfiguration();
 
 // Registers the fonts we ship with Qt, from the resources compiled into the program;
 // again after the font configuration changed. Needs the Qt application object.

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/LabelText.h"
 
 #include <QFont>

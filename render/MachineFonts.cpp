@@ -66,6 +66,26 @@ QByteArray MachineFonts::description()
     return lines;
 }
 
+std::vector<StandIn> MachineFonts::all() const
+{
+    std::vector<StandIn> fonts;
+    for (const FcFontSet* set : ranked_)
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcBool colour = FcFalse;
+            FcPatternGetBool(set->fonts[i], FC_COLOR, 0, &colour);
+            const StandIn font{set->fonts[i], colour != FcFalse, i};
+            const auto same = std::find_if(fonts.begin(), fonts.end(), [&](const StandIn& s) { return s.font == font.font; });
+            if (same == fonts.end())
+                fonts.push_back(font);
+            else
+                same->rank = std::min(same->rank, font.rank);
+        }
+    std::stable_sort(fonts.begin(), fonts.end(), [](const StandIn& a, const StandIn& b) {
+        return a.colour != b.colour ? a.colour : a.rank < b.rank;
+    });
+    return fonts;
+}
+
 std::optional<StandIn> MachineFonts::find(const std::vector<char32_t>& characters, bool bold, bool inColour) const
 {
     const FcFontSet* set = ranked_[bold ? 1 : 0];

@@ -19,8 +19,9 @@ struct StandIn {
 };
 
 // The machine's fonts as its own configuration lists and ranks them for sans-serif
-// writing, regular and bold (our user-written text is Vesk Sans in both). Not safe to
-// use on several threads at once; the patterns it hands out may be read on any thread.
+// writing, regular and bold (our user-written text is Vesk Sans in both). Once read
+// (available), it is searched on any thread; reading it is not safe on several at once.
+// The patterns it hands out may be read on any thread.
 class MachineFonts {
 public:
     MachineFonts() = default;
@@ -47,6 +48,10 @@ public:
     {
         return find(characters, bold, false);
     }
+
+    // Every ranked font, each once (where the machine ranks it higher of its two
+    // places), colour fonts first, then in the machine's order.
+    std::vector<StandIn> all() const;
 
 private:
     std::optional<StandIn> find(const std::vector<char32_t>& characters, bool bold, bool inColour) const;

@@ -1,6 +1,6 @@
 #include "render/SignRenderer.h"
 
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "render/LineWriting.h"
 #include "sign/SignPanel.h"

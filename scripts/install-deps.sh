@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
   libmicrohttpd-dev
+  libwebp-dev  # the WebP writer
 )
 test_packages=(
   libqt6test6 libgtest-dev libgmock-dev libbenchmark-dev

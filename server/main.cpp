@@ -1,6 +1,6 @@
 // vesk-mivalys2-server: the window's signs by URL, over HTTP, drawn by the window's own
 // renderer without a display.
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "server/HttpServer.h"
 #include "server/Pages.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     // font configuration (as the window and the sign command have them, so that the
     // bytes are theirs), whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
-    render::installFontConfiguration();
+    render::FontSession fonts;
     qInstallMessageHandler(qtMessage);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         const server::Pages pages = server::Pages::load();
         // A character our fonts lack is drawn by a font of the machine: instances whose
         // machines have other fonts draw such signs otherwise, so their tags differ too.
-        const std::string drawnBy = std::string(VESK_VERSION) + " " + render::machineFontsDigest().toStdString();
+        const std::string drawnBy = std::string(VESK_VERSION) + " " + fonts.machineFontsDigest().toStdString();
         server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
                                 QueuedSignsPerThread * std::size_t(threads));
         server::HttpSettings settings;

@@ -1,6 +1,7 @@
 #include "sign/Errors.h"
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
+#include "sign/IndexedGif.h"
 
 #include <exception>
 #include <gif_lib.h>
@@ -89,12 +90,31 @@ void putImage(GifFileType* gif, const GifSink& sink, const IndexedPicture& index
     }
 }
 
+void requireWritableIndices(const IndexedPicture& indexed)
+{
+    if (indexed.width < 1 || indexed.height < 1 || indexed.width > maxSide(ExportFormat::Gif)
+        || indexed.height > maxSide(ExportFormat::Gif))
+        throw formatSizeError(formatName(ExportFormat::Gif), indexed.width, indexed.height);
+    const std::size_t colours = indexed.palette.size();
+    if (colours < 1 || colours > std::size_t(MaxGifColours)
+        || indexed.indices.size() != std::size_t(indexed.width) * std::size_t(indexed.height))
+        throw EInvalidGraphic(InvalidBitmapText);
+    for (const std::uint8_t index : indexed.indices)
+        if (index >= colours)
+            throw EInvalidGraphic(InvalidBitmapText);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeGif(const Bitmap& picture)
 {
     requireWritable(ExportFormat::Gif, picture);
-    const IndexedPicture indexed = quantize(picture);
+    return encodeIndexedGif(quantize(picture));
+}
+
+std::vector<std::uint8_t> encodeIndexedGif(const IndexedPicture& indexed)
+{
+    requireWritableIndices(indexed);
     GifSink sink;
     MapFreer table{colourTable(indexed.palette)};
     if (!table.map)

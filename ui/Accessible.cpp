@@ -12,6 +12,9 @@
 
 #include <QAccessibleWidget>
 
+#include <cstddef>
+#include <optional>
+
 namespace {
 
 // A speed button: a push button named by its caption, or by its hint where it has none.
@@ -82,28 +85,38 @@ private:
     static QString saveAsAction() { return QString::fromUtf8(SaveAsActionName); }
 };
 
+// The text of the sign's line `index` (0 to 2), as the sign shows it.
+QString signLineText(const TForm1& form, std::size_t index)
+{
+    return withoutAccelMarks(QString::fromStdU16String(form.signState().LineTexts[index]));
+}
+
 // A label reads its caption; one with no text left reads its accessible name instead.
 // A line of the sign reads its place before its text ("Ligne 1 de la pancarte : ---"),
-// so that lines of the same text keep names of their own.
+// so that lines of the same text keep names of their own; its text is the sign's own.
 class AccessibleLabel : public QAccessibleWidget {
 public:
-    AccessibleLabel(TLabel* label, QAccessible::Role role, bool signLine)
-        : QAccessibleWidget(label, role), signLine_(signLine)
+    // `signLine`: the line of the sign that the label shows, if it is one.
+    AccessibleLabel(TLabel* label, QAccessible::Role role, const TForm1* form, std::optional<std::size_t> signLine)
+        : QAccessibleWidget(label, role), form_(form), signLine_(signLine)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        const QString caption = withoutAccelMarks(static_cast<TLabel*>(widget())->caption());
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
-        if (signLine_)
-            return widget()->accessibleName() + (caption.isEmpty() ? QStringLiteral(", vide") : QStringLiteral(" : ") + caption);
+        if (form_ && signLine_) {
+            const QString line = signLineText(*form_, *signLine_);
+            return widget()->accessibleName() + (line.isEmpty() ? QStringLiteral(", vide") : QStringLiteral(" : ") + line);
+        }
+        const QString caption = withoutAccelMarks(static_cast<TLabel*>(widget())->caption());
         return caption.isEmpty() ? QAccessibleWidget::text(t) : caption;
     }
 
 private:
-    const bool signLine_;
+    const TForm1* const form_;
+    const std::optional<std::size_t> signLine_;
 };
 
 // The sign: a picture whose description reads the lines it shows.
@@ -115,10 +128,10 @@ public:
     {
         if (t != QAccessible::Description)
             return QAccessibleWidget::text(t);
-        QStringList lines;
-        for (TLabel* line : {form_->Pancarte1, form_->Pancarte2, form_->Pancarte3})
-            if (!line->isHidden())
-                lines << withoutAccelMarks(line->caption());
+        const sign::SignState& sign = form_->signState();
+        QStringList lines{signLineText(*form_, 0), signLineText(*form_, 1)};
+        if (sign.ThirdLineShown)
+            lines << signLineText(*form_, 2);
         return lines.join(QLatin1Char('\n'));
     }
 
@@ -158,9 +171,15 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     if (auto* label = dynamic_cast<TLabel*>(widget)) {
         // The status label tells how a save went.
         const bool status = form && label == form->Label1;
-        const bool signLine =
-            form && (label == form->Pancarte1 || label == form->Pancarte2 || label == form->Pancarte3);
-        return new AccessibleLabel(label, status ? QAccessible::StatusBar : QAccessible::StaticText, signLine);
+        std::optional<std::size_t> signLine;
+        if (form) {
+            const TLabel* const lines[] = {form->Pancarte1, form->Pancarte2, form->Pancarte3};
+            for (std::size_t i = 0; i < 3; ++i)
+                if (label == lines[i])
+                    signLine = i;
+        }
+        return new AccessibleLabel(label, status ? QAccessible::StatusBar : QAccessible::StaticText, form,
+                                   signLine);
     }
     if (auto* image = dynamic_cast<TImage*>(widget)) {
         if (form && image == form->Visu)

@@ -8,12 +8,12 @@ ColourDialog::ColourDialog() : placedByUs_(!QGuiApplication::platformName().star
 {
 }
 
-int ColourDialog::run()
+int ColourDialog::run(QWidget* window)
 {
     // A position of our own keeps Qt from placing the dialog.
     if (placedByUs_ && firstPlace_)
         move(*firstPlace_);
-    return execOverOwner(*this);
+    return execOverOwner(*this, window);
 }
 
 bool ColourDialog::event(QEvent* event)

@@ -12,8 +12,9 @@ class ColourDialog : public QColorDialog {
 public:
     ColourDialog();
 
-    // Runs the dialog, application-modal, until it is answered.
-    int run();
+    // Runs the dialog, application-modal, until it is answered; it belongs to the active
+    // window, else to `window`.
+    int run(QWidget* window);
 
 protected:
     bool event(QEvent* event) override;

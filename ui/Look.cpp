@@ -1,6 +1,6 @@
 #include "ui/Look.h"
 
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 
 #include <QApplication>

@@ -1,22 +1,20 @@
 #include "ui/OwnedDialog.h"
 
-#include "ui/Unit1.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QWindow>
 
-QWidget* dialogOwner(const QWidget& dialog)
+QWidget* dialogOwner(const QWidget& dialog, QWidget* programWindow)
 {
     QWidget* active = QApplication::activeWindow();
     if (active && active != &dialog && active->isVisible())
         return active;
-    return Form1 && Form1->isVisible() ? Form1 : nullptr;
+    return programWindow && programWindow->isVisible() ? programWindow : nullptr;
 }
 
-int execOverOwner(QDialog& dialog)
+int execOverOwner(QDialog& dialog, QWidget* programWindow)
 {
-    QWidget* owner = dialogOwner(dialog);
+    QWidget* owner = dialogOwner(dialog, programWindow);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())

@@ -49,6 +49,11 @@ public:
     // sous…", with the four formats as filters, `chosen` first. nullopt: cancelled.
     virtual std::optional<SaveTarget> chooseSaveTarget(sign::ExportFormat chosen) = 0;
 
+    // The program's window, which boxes and dialogs belong to while no window of the
+    // program is active (another program is). The window hands itself over when it is
+    // made; a desktop that places no box over a window has no use for it.
+    virtual void setMainWindow(QWidget& window) { (void)window; }
+
     // Hands the sign's picture to a drag out of `source` that the pointer has started,
     // for other programs to drop: as a PNG picture and as a PNG file. Returns once the
     // picture is dropped or the drag given up.

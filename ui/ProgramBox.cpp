@@ -15,13 +15,13 @@ ProgramBox::ProgramBox(Icon icon)
     setStandardButtons(Ok);
 }
 
-void ProgramBox::run(const std::string& text)
+void ProgramBox::run(const std::string& text, QWidget* window)
 {
     setText(QString::fromStdString(text));
     framed_ = false;
     // Placed anew each time (Qt places a dialog only until it has been moved).
     setAttribute(Qt::WA_Moved, false);
-    execOverOwner(*this);
+    execOverOwner(*this, window);
 }
 
 // The frame is known only once the window manager has put it on: the box opens

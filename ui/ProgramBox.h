@@ -13,8 +13,9 @@ class ProgramBox : public QMessageBox {
 public:
     explicit ProgramBox(Icon icon);
 
-    // Shows the box, application-modal, until it is answered.
-    void run(const std::string& text);
+    // Shows the box, application-modal, until it is answered; it belongs to the active
+    // window, else to `window`.
+    void run(const std::string& text, QWidget* window);
 
 protected:
     void showEvent(QShowEvent* event) override;

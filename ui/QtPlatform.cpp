@@ -9,7 +9,6 @@
 #include "ui/ProgramBox.h"
 #include "ui/QtTexts.h"
 #include "ui/SaveDialog.h"
-#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,7 +72,7 @@ void QtPlatform::showErrorBox(const std::string& text)
     useFrenchQtTexts();
     runKept<ProgramBox>(
         errorBox_, [] { return std::make_unique<ProgramBox>(QMessageBox::Critical); },
-        [&](ProgramBox& box) { box.run(text); });
+        [&](ProgramBox& box) { box.run(text, mainWindow_); });
 }
 
 void QtPlatform::showInformationBox(const std::string& text)
@@ -81,7 +80,7 @@ void QtPlatform::showInformationBox(const std::string& text)
     useFrenchQtTexts();
     runKept<ProgramBox>(
         informationBox_, [] { return std::make_unique<ProgramBox>(QMessageBox::NoIcon); },
-        [&](ProgramBox& box) { box.run(text); });
+        [&](ProgramBox& box) { box.run(text, mainWindow_); });
 }
 
 std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
@@ -94,7 +93,7 @@ std::optional<sign::TColor> QtPlatform::runColorDialog(sign::TColor initial,
     runKept<ColourDialog>(colorDialog_, [] { return std::make_unique<ColourDialog>(); },
                           [&](ColourDialog& dialog) {
                               dialog.setCurrentColor(toQColor(initial));
-                              if (dialog.run() != QDialog::Accepted)
+                              if (dialog.run(mainWindow_) != QDialog::Accepted)
                                   return;
                               const QColor selected = dialog.selectedColor();
                               if (selected.isValid())
@@ -167,8 +166,10 @@ std::optional<SaveTarget> QtPlatform::chooseSaveTarget(sign::ExportFormat chosen
 {
     if (saveFolder_.isEmpty())
         saveFolder_ = picturesFolder();
-    return runSaveDialog(Form1, chosen, saveFolder_);
+    return runSaveDialog(mainWindow_, chosen, saveFolder_);
 }
+
+void QtPlatform::setMainWindow(QWidget& window) { mainWindow_ = &window; }
 
 void QtPlatform::dragPicture(QWidget& source, const sign::Bitmap& picture)
 {

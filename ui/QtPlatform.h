@@ -1,7 +1,9 @@
 #pragma once
 #include "ui/Platform.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -25,12 +27,15 @@ public:
     bool startWindowMove(QWidget& window) override;
     std::optional<SaveTarget> chooseSaveTarget(sign::ExportFormat chosen) override;
     void dragPicture(QWidget& source, const sign::Bitmap& picture) override;
+    void setMainWindow(QWidget& window) override;
 
 private:
     // Made when first shown and kept for the run.
     std::unique_ptr<ProgramBox> errorBox_;
     std::unique_ptr<ProgramBox> informationBox_;
     std::unique_ptr<ColourDialog> colorDialog_;
+    // Gone with the window.
+    QPointer<QWidget> mainWindow_;
     // Where the save dialog opens: the pictures folder, then where the last save went.
     QString saveFolder_;
     // The file that drags offer, removed with the platform at the end of the run.

@@ -15,7 +15,8 @@ namespace {
 
 const QString DialogTitle = QString::fromUtf8("Enregistrer sous…");
 
-std::optional<SaveTarget> runQtFileDialog(const std::vector<SaveFilter>& filters, const QString& folder)
+std::optional<SaveTarget> runQtFileDialog(QWidget* owner, const std::vector<SaveFilter>& filters,
+                                         const QString& folder)
 {
     useFrenchQtTexts();
     QStringList texts;
@@ -38,7 +39,7 @@ std::optional<SaveTarget> runQtFileDialog(const std::vector<SaveFilter>& filters
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&](const QString& text) { dialog.setDefaultSuffix(suffixOf(text)); });
     dialog.selectFile(suggestedName(filters.front().format));
-    if (execOverOwner(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (execOverOwner(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     const qsizetype filter = texts.indexOf(dialog.selectedNameFilter());
@@ -65,7 +66,7 @@ std::optional<SaveTarget> runSaveDialog(QWidget* owner, sign::ExportFormat chose
     if (portal.outcome == PortalAnswer::Chosen)
         target = SaveTarget{portal.path, formatForSaveName(portal.path, portal.filter.value_or(chosen))};
     else
-        target = runQtFileDialog(filters, folder);
+        target = runQtFileDialog(owner, filters, folder);
     if (target)
         folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(target->path))).absolutePath();
     return target;

@@ -9,10 +9,9 @@
 #include "sign/SignState.h"
 #include "ui/BitmapConvert.h"
 #include "ui/Look.h"
+#include "ui/Platform.h"
 
 #include <QRadioButton>
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -89,15 +88,10 @@ TForm1::TForm1(Platform& platform, QWidget* parent)
     bindKeyboard();
     bindSignDrag();
     nameControls();
-    if (!Form1)
-        Form1 = this;
+    platform_.setMainWindow(*this);
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::createComponents()
 {

@@ -17,9 +17,6 @@
 
 namespace {
 
-const char* const SavingText = "Image sauvegardée";
-const char* const ReadyText = "Prêt !";
-const char* const FailedText = "Échec de la sauvegarde";
 const char* const SavedText = " L'immage a été Enregistrée sous 'Image01'";
 
 // Where the preview stands on the window: on the preview box, over the lowest rows of
@@ -51,16 +48,10 @@ sign::Bitmap TForm1::renderCorner()
                               sign::CornerCropRect.height));
 }
 
-void TForm1::clearSaveFailure()
-{
-    if (Label1->caption() == QString::fromUtf8(FailedText))
-        Label1->setCaption(QString::fromUtf8(ReadyText));
-}
-
 void TForm1::SavVisuClick(QObject* Sender)
 {
     // It shows at the next repaint, which comes with the box.
-    Label1->setCaption(QString::fromUtf8(SavingText));
+    showSaving();
 
     // Unless its file was written whole, a save that fails says so on the status label;
     // the failure then goes on to the dispatch guard's box.
@@ -75,10 +66,8 @@ void TForm1::SavVisuClick(QObject* Sender)
         // leaves it showing what it tried to write, until the next save makes its own.
         // Made after every stored control, it lies above all of the window's graphic
         // controls.
-        if (previewLeft_)
-            delete Visu2;
-        Visu2 = new TImage(this);
-        previewLeft_ = true;
+        preview_ = std::make_unique<TImage>(this);
+        Visu2 = preview_.get();
         Visu2->setGeometry(PreviewLeft, PreviewTop, sign::SnapshotRect.width, sign::SnapshotRect.height);
         Visu2->setPicture(render::renderSign(sign_));
         Visu2->setVisible(true);
@@ -93,7 +82,7 @@ void TForm1::SavVisuClick(QObject* Sender)
         BRazClick(Sender);
     } catch (...) {
         if (!written)
-            Label1->setCaption(QString::fromUtf8(FailedText));
+            showSaveFailed();
         throw;
     }
 
@@ -101,11 +90,10 @@ void TForm1::SavVisuClick(QObject* Sender)
     platform_.showInformationBox(SavedText);
 
     // The saved sign's preview goes.
-    delete Visu2;
     Visu2 = nullptr;
-    previewLeft_ = false;
+    preview_.reset();
 
-    Label1->setCaption(QString::fromUtf8(ReadyText));
+    showReady();
 }
 
 void TForm1::SaveUnderAnotherName(QObject*)
@@ -119,7 +107,7 @@ void TForm1::SaveUnderAnotherName(QObject*)
     try {
         sign::writeImageFile(target->format, render::renderSign(sign_), target->path);
     } catch (...) {
-        Label1->setCaption(QString::fromUtf8(FailedText));
+        showSaveFailed();
         throw;
     }
     clearSaveFailure();

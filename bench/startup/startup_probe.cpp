@@ -1,6 +1,7 @@
 // A measuring variant of the program for profilers (callgrind, heaptrack, massif): the
 // program's own start-up, which ends the run once the first activation has been handled
 // and the window painted, and prints the milliseconds that each stage took.
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "app/Shell.h"
 #include "ui/Look.h"
@@ -65,7 +66,7 @@ private:
 int main(int argc, char** argv)
 {
     clock_.start();
-    render::installFontConfiguration();
+    render::FontSession fonts;
     QApplication app(argc, argv);
     stage("QApplication");
     QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));

@@ -1,6 +1,6 @@
 // A font of the machine joins ours only when the font configuration that lists it could
 // be made: otherwise nothing is said to have changed.
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // rows on the board whatever fonts its characters need. This machine has the fonts that
 // scripts/install-deps.sh installs (Debian's Noto fonts with CJK and colour emoji).
 #include "render/Clusters.h"
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "render/LineLayout.h"
 #include "render/LineWriting.h"

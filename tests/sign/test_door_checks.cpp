@@ -6,10 +6,12 @@
 #include "sign/FaceTable.h"
 #include "sign/ImageWriters.h"
 #include "sign/TransparentDraw.h"
+#include "sign/WebpWriter.h"
 
 #include "FileFolderTest.h"
 #include "tests/support/BmpBuilder.h"
 #include "tests/support/BmpOutcome.h"
+#include "tests/support/Refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +26,7 @@ namespace {
 
 std::string refusal(ExportFormat format, const Bitmap& picture)
 {
-    try {
-        encode(format, picture);
-    } catch (const EInvalidGraphic& e) {
-        return e.message();
-    }
-    return "written";
+    return refusals::refusalText([&] { encode(format, picture); });
 }
 
 // A Bitmap whose open fields were set apart by hand.
@@ -102,6 +99,28 @@ TEST(ImageWriters, TakePicturesUpToTheirFormatsLargestSide)
     EXPECT_EQ(refusal(ExportFormat::Png, Bitmap(1000001, 1)), "written");
     for (const ExportFormat format : {ExportFormat::Gif, ExportFormat::Png, ExportFormat::Jpg, ExportFormat::Bmp})
         EXPECT_EQ(refusal(format, Bitmap(1, 1)), "written") << formatName(format);
+}
+
+TEST(WebpWriter, RefusesWhatItsFieldsCannotHoldAndTakesUpToTheLargestSide)
+{
+    const struct {
+        Bitmap picture;
+        std::string text;
+    } cases[] = {
+        {Bitmap(), "Le format WebP ne peut pas contenir une image de 0 × 0 pixels"},
+        {Bitmap(0, 5), "Le format WebP ne peut pas contenir une image de 0 × 5 pixels"},
+        {Bitmap(16384, 1), "Le format WebP ne peut pas contenir une image de 16384 × 1 pixels"},
+        {Bitmap(2, 16384), "Le format WebP ne peut pas contenir une image de 2 × 16384 pixels"},
+        {disagreeing(4, 4, 4), InvalidBitmapText},
+        {disagreeing(-2, -2, 4), InvalidBitmapText},
+        {Bitmap(16383, 1), "written"},
+        {Bitmap(1, 16383), "written"},
+        {Bitmap(1, 1), "written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width) + " x " + std::to_string(c.picture.height));
+        EXPECT_EQ(refusals::refusalText([&] { encodeWebp(c.picture); }), c.text);
+    }
 }
 
 TEST(TransparentDraw, RefusesDisagreeingPicturesAndClipsFarPlaces)

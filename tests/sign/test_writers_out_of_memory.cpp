@@ -3,6 +3,8 @@
 // returned, never unwinding through its frames (under AddressSanitizer a library state
 // left behind shows as a leak), and the next picture is written as always.
 #include "sign/ImageWriters.h"
+#include "sign/ScaledWriters.h"
+#include "sign/WebpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +50,28 @@ TEST(ImageWriters, RunningOutOfMemoryAtAnyAllocationIsABadAllocAndNothingElse)
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             picture.at(x, y) = rgb((x * 7 + y) % 8 * 32, (y * 5 + x * 3) % 8 * 32, (x * y) % 4 * 80);
-    for (const ExportFormat format : {ExportFormat::Gif, ExportFormat::Png, ExportFormat::Jpg, ExportFormat::Bmp}) {
-        SCOPED_TRACE(formatName(format));
-        const std::vector<std::uint8_t> expected = encode(format, picture);
+    using Encoder = std::vector<std::uint8_t> (*)(const Bitmap&);
+    const struct {
+        const char* name;
+        Encoder encode;
+    } writers[] = {
+        {"GIF", encodeGif},
+        {"PNG", encodePng},
+        {"JPEG", encodeJpeg},
+        {"BMP", encodeBmp},
+        {"WebP", encodeWebp},
+        {"GIF x2", [](const Bitmap& p) { return encodeGifScaled(p, 2); }},
+        {"PNG x3", [](const Bitmap& p) { return encodeScaled(ExportFormat::Png, p, 3); }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::vector<std::uint8_t> expected = writer.encode(picture);
         int failures = 0;
         for (long allowed = 0;; ++allowed) {
             ASSERT_LT(allowed, 100000) << "never written";
             allocationsLeft = allowed;
             try {
-                const std::vector<std::uint8_t> bytes = encode(format, picture);
+                const std::vector<std::uint8_t> bytes = writer.encode(picture);
                 allocationsLeft = -1;
                 EXPECT_EQ(bytes, expected) << "after " << allowed << " allocations";
                 break;
@@ -66,6 +81,6 @@ TEST(ImageWriters, RunningOutOfMemoryAtAnyAllocationIsABadAllocAndNothingElse)
             }
         }
         EXPECT_GT(failures, 0);
-        EXPECT_EQ(encode(format, picture), expected);
+        EXPECT_EQ(writer.encode(picture), expected);
     }
 }

@@ -1,3 +1,4 @@
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "ui/Look.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    render::installFontConfiguration();
+    render::FontSession fonts;
     QApplication app(argc, argv);
     installLook(app);
     return RUN_ALL_TESTS();

@@ -3,7 +3,7 @@
 // (Debian's Noto fonts with CJK and the colour emoji, and DejaVu).
 #include "WindowFixture.h"
 
-#include "render/FontFallback.h"
+#include "render/FontSession.h"
 #include "render/Fonts.h"
 #include "render/LineLayout.h"
 #include "render/LineWriting.h"
