@@ -1,38 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building and running need (./run), and with --test
+# also those of the tests, the benchmarks and the package's checks (./test).
 # Does nothing when everything is already there, so a second run is quick.
+#   install-deps.sh [--test]
 set -euo pipefail
 
+# Building every program, and running them: the compiler, Qt 6, the image libraries,
+# fontconfig, the HTTP library of the sign server. Qt's own dialogs speak French with
+# its translations.
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6test6
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
+  libmicrohttpd-dev
   libwebp-dev  # the WebP writer
-  libgtest-dev libgmock-dev libbenchmark-dev
+)
+test_packages=(
+  libqt6test6 libgtest-dev libgmock-dev libbenchmark-dev
   libimagequant-dev  # benchmark only: bench_gif_quality compares the GIF colours with it
-  libmicrohttpd-dev  # the sign server's HTTP
   # The sign server's benchmark: wrk's load, the Pillow server it is set beside, curl.
   wrk python3-pil curl
-  nginx  # the test of two sign servers behind the example configuration
-  # The package's test: systemd-analyze rates the server's units, and the server is started
-  # under its unit's system-call filter.
+  nginx  # the tests of two sign servers behind the example configuration
+  # The packages' test: systemd-analyze rates the server's units, and the server is
+  # started under its unit's system-call filter.
   systemd python3-seccomp
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox
   dpkg-dev lintian appstream desktop-file-utils man-db xdg-user-dirs python3-html5lib
   # The machine's fonts that stand in for characters ours lack (other scripts, emoji):
-  # the text tests draw with them. The program itself only recommends them.
+  # the text tests draw with them. The programs themselves only recommend them.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   dbus-daemon at-spi2-core python3-pyatspi
   weston qt6-wayland wl-clipboard
   # The sign maker page's tests: Debian's browser, driven by playwright-core from npm.
   chromium
 )
-# npm brings the page tests' tools (tests/page/package-lock.json). Node.js 20 or later
-# comes with the machine where it can; Debian's own is the fallback.
-if ! command -v npm >/dev/null 2>&1; then
-  packages+=(nodejs npm)
-fi
+case "${1:-}" in
+  "") ;;
+  --test)
+    packages+=("${test_packages[@]}")
+    # npm brings the page tests' tools (tests/page/package-lock.json). Node.js 20 or
+    # later comes with the machine where it can; Debian's own is the fallback.
+    if ! command -v npm >/dev/null 2>&1; then
+      packages+=(nodejs npm)
+    fi
+    ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package vesk-mivalys2_<version>_<arch>.deb: the programs alone
-# (no tests, no benchmarks) in build-package/, optimised, then `cpack -G DEB`, which
-# takes whatever the install rules install. lintian looks at the result where it is
-# installed. The package lands in build-package/package/.
+# Builds the Debian packages vesk-mivalys2, vesk-mivalys2-sign, vesk-mivalys2-server
+# (<name>_<version>_<arch>.deb) and vesk-mivalys2-data (<version>_all): the programs
+# alone (no tests, no benchmarks) in build-package/, optimised, then `cpack -G DEB`,
+# which makes one package of each install component. lintian looks at the result
+# where it is installed. The packages land in build-package/package/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-package"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -20,9 +21,10 @@ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
       -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$out"
+rm -f "$out"/package/*.deb
 (cd "$out" && cpack -G DEB)
-deb=$(ls -t "$out"/package/*.deb | head -n 1)
+debs=("$out"/package/*.deb)
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error,warning "$deb"
+  lintian --fail-on error,warning "${debs[@]}"
 fi
-echo "$deb"
+printf '%s\n' "${debs[@]}"

@@ -1,73 +1,123 @@
 #!/usr/bin/env bash
-# The Debian package: cpack makes it from the build folder; it holds every installed
-# file, lintian finds no error or warning in it, its Depends are computed, its
-# Recommends name the fallback fonts and Qt's Wayland plugin, and its home page is
-# https. Unpacked into a temporary root, its menu command, reached through a link,
-# starts with a home folder whose pictures folder is set: the working folder is made
-# there, a user's own help page already in it is kept, a save lands there and the help
-# button opens that page. Then the sign server's units and the server started by them.
+# The Debian packages: cpack makes one per program (the window, the command line, the
+# server) and one of the faces they share, from the build folder; together they hold
+# every installed file once, lintian finds no error or warning in them, their Depends
+# are computed (the server's and the command's without Qt Widgets or X11), the window's
+# Recommends name the fallback fonts, Qt's Wayland plugin and Qt's translations, and
+# the home page is https. The window's package and the faces unpacked into a temporary
+# root: its menu command, reached through a link, starts with a home folder whose
+# pictures folder is set: the working folder is made there, a user's own help page
+# already in it is kept, a save lands there and the help button opens that page. The
+# server's package and the faces alone unpacked into another: its units, its options
+# file, the server started by them, and its maintainer scripts.
 source "$(dirname "$0")/e2e-common.sh"
 source "$(dirname "$0")/e2e-installed.sh"
+source "$(dirname "$0")/e2e-units.sh"
+source "$(dirname "$0")/e2e-maintainer.sh"
 : "${E2E_BUILD:?E2E_BUILD must name the build folder}"
 e2e_begin package
 
 cpack -G DEB --config "$E2E_BUILD/CPackConfig.cmake" -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1 \
     || e2e_fail "cpack failed: $(cat "$E2E_TMP/cpack.log")"
-debs=("$E2E_TMP"/package/vesk-mivalys2_*.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || e2e_fail "cpack made no single package: $(ls "$E2E_TMP/package")"
-deb=${debs[0]}
+names="vesk-mivalys2 vesk-mivalys2-data vesk-mivalys2-server"
+[ "${E2E_SIGN:-0}" = 1 ] && names="$names vesk-mivalys2-sign"
+declare -A deb
+for name in $names; do
+    found=("$E2E_TMP"/package/${name}_*.deb)
+    [ ${#found[@]} = 1 ] && [ -f "${found[0]}" ] || e2e_fail "cpack made no single $name package: $(ls "$E2E_TMP/package")"
+    deb[$name]=${found[0]}
+done
+[ "$(ls "$E2E_TMP"/package/*.deb | wc -l)" = "$(echo $names | wc -w)" ] \
+    || e2e_fail "cpack made other packages: $(ls "$E2E_TMP/package")"
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = vesk-mivalys2 ] || e2e_fail "the package is named '$(field Package)'"
-for lib in libqt6widgets6 libgif7 libpng16-16 libjpeg62-turbo libmicrohttpd12; do
-    field Depends | grep -q "\b$lib\b" || e2e_fail "Depends lacks $lib: $(field Depends)"
+field() { dpkg-deb -f "${deb[$1]}" "$2"; }
+version=$(field vesk-mivalys2 Version)
+E2E_VERSION=$version
+for name in $names; do
+    [ "$(field "$name" Package)" = "$name" ] || e2e_fail "the package $name is named '$(field "$name" Package)'"
+    [ "$(field "$name" Version)" = "$version" ] || e2e_fail "$name is version $(field "$name" Version), not $version"
+    [ "$(field "$name" Homepage)" = https://www.vesk-mivalys.fr/ ] || e2e_fail "the home page of $name is $(field "$name" Homepage)"
+    field "$name" Maintainer | grep -q '<.*@.*>' || e2e_fail "no maintainer address: $(field "$name" Maintainer)"
+    # The versions that the package and its changelog give are the same.
+    dpkg-deb --fsys-tarfile "${deb[$name]}" | tar -xO "./usr/share/doc/$name/changelog.gz" | gzip -dc \
+        | head -n 1 | grep -q "^vesk-mivalys2 ($version) " || e2e_fail "the changelog's last entry in $name is not version $version"
+    [ "$name" = vesk-mivalys2-data ] && continue
+    field "$name" Depends | grep -q "\bvesk-mivalys2-data (= $version)" \
+        || e2e_fail "$name does not depend on the faces of its version: $(field "$name" Depends)"
 done
-for recommended in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji qt6-wayland; do
-    field Recommends | grep -q "\b$recommended\b" || e2e_fail "Recommends lacks $recommended: $(field Recommends)"
+[ "$(field vesk-mivalys2-data Architecture)" = all ] || e2e_fail "the faces' package is for $(field vesk-mivalys2-data Architecture)"
+for lib in libqt6widgets6 libgif7 libpng16-16 libjpeg62-turbo; do
+    field vesk-mivalys2 Depends | grep -q "\b$lib\b" || e2e_fail "the window's Depends lacks $lib: $(field vesk-mivalys2 Depends)"
 done
-[ "$(field Homepage)" = https://www.vesk-mivalys.fr/ ] || e2e_fail "the home page is $(field Homepage)"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/io.github.veskmivalys2.VeskMivalys2.metainfo.xml \
+for recommended in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji qt6-wayland qt6-translations-l10n; do
+    field vesk-mivalys2 Recommends | grep -q "\b$recommended\b" || e2e_fail "the window's Recommends lacks $recommended: $(field vesk-mivalys2 Recommends)"
+done
+# A headless machine: no widgets, no X11, in what the package asks for or what its
+# program links.
+field vesk-mivalys2-server Depends | grep -q '\blibmicrohttpd12\b' || e2e_fail "the server's Depends lacks libmicrohttpd12"
+for name in $names; do
+    [ "$name" = vesk-mivalys2 ] && continue
+    field "$name" Depends | grep -Eq '\b(libqt6widgets6|libx11-6)\b' && e2e_fail "$name depends on widgets or X11: $(field "$name" Depends)"
+    e2e_log "$name Depends: $(field "$name" Depends)"
+done
+e2e_log "vesk-mivalys2 Depends: $(field vesk-mivalys2 Depends)"
+dpkg-deb --fsys-tarfile "${deb[vesk-mivalys2]}" | tar -xO ./usr/share/metainfo/io.github.veskmivalys2.VeskMivalys2.metainfo.xml \
     | grep -q '<url type="homepage">https://' || e2e_fail "the metadata's home page is not https"
-field Maintainer | grep -q '<.*@.*>' || e2e_fail "no maintainer address: $(field Maintainer)"
-# The versions that the package, its changelog and its metadata give are the same.
-version=$(field Version)
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vesk-mivalys2/changelog.gz | gzip -dc \
-    | head -n 1 | grep -q "^vesk-mivalys2 ($version) " || e2e_fail "the changelog's last entry is not version $version"
 
-# What the package holds, as its list shows it.
-dpkg-deb -c "$deb" | awk '{print $1, $NF}' >"$E2E_TMP/contents"
-holds() { grep -q " \./usr/$1\$" "$E2E_TMP/contents" || e2e_fail "the package lacks usr/$1"; }
-for f in bin/vesk-mivalys2 bin/vesk-mivalys2-start bin/vesk-mivalys2-server; do
-    grep -q "^-rwxr-xr-x \./usr/$f\$" "$E2E_TMP/contents" || e2e_fail "usr/$f is not in the package as a program"
+# What each package holds, as its list shows it: every file in one package alone.
+for name in $names; do
+    dpkg-deb -c "${deb[$name]}" | awk -v p="$name" '{print p, $1, $NF}' 
+done >"$E2E_TMP/contents"
+holds() { # package path
+    grep -q "^$1 [^ ]* \./$2\$" "$E2E_TMP/contents" || e2e_fail "the package $1 lacks $2"
+}
+awk '$2 !~ /^d/ {print $3}' "$E2E_TMP/contents" | sort | uniq -d >"$E2E_TMP/twice"
+[ ! -s "$E2E_TMP/twice" ] || e2e_fail "files in two packages: $(cat "$E2E_TMP/twice")"
+for f in vesk-mivalys2:usr/bin/vesk-mivalys2 vesk-mivalys2:usr/bin/vesk-mivalys2-start \
+         vesk-mivalys2-server:usr/bin/vesk-mivalys2-server; do
+    grep -q "^${f%%:*} -rwxr-xr-x \./${f#*:}\$" "$E2E_TMP/contents" || e2e_fail "${f#*:} is not in ${f%%:*} as a program"
 done
-[ "${E2E_SIGN:-0}" = 1 ] && holds bin/vesk-mivalys2-sign
-holds share/applications/vesk-mivalys2.desktop
-holds "share/metainfo/$APP_ID.metainfo.xml"
-for size in $ICON_SIZES; do holds "share/icons/hicolor/${size}x${size}/apps/vesk-mivalys2.png"; done
-holds share/icons/hicolor/scalable/apps/vesk-mivalys2.svg
-holds share/vesk-mivalys2/Faces/20.bmp
-holds share/vesk-mivalys2/help/VeskMivalys.html
-holds share/man/man1/vesk-mivalys2.1.gz
-holds share/man/fr/man1/vesk-mivalys2-start.1.gz
-holds share/doc/vesk-mivalys2/copyright
-holds share/doc/vesk-mivalys2/LICENSE
-holds share/doc/vesk-mivalys2/fonts/LICENSE-Liberation.txt
-holds share/man/fr/man1/vesk-mivalys2-server.1.gz
-holds lib/systemd/system/vesk-mivalys2-server.service
-holds lib/systemd/system/vesk-mivalys2-server@.service
-holds share/doc/vesk-mivalys2/examples/nginx.conf
-# The units are installed, never enabled: nothing under /etc, no script of the package's.
-! grep -q ' \./etc/' "$E2E_TMP/contents" || e2e_fail "the package writes under /etc: $(grep ' ./etc/' "$E2E_TMP/contents")"
-[ -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst|rm$')" ] || e2e_fail "the package has maintainer scripts"
+if [ "${E2E_SIGN:-0}" = 1 ]; then
+    holds vesk-mivalys2-sign usr/bin/vesk-mivalys2-sign
+    holds vesk-mivalys2-sign usr/share/man/man1/vesk-mivalys2-sign.1.gz
+fi
+holds vesk-mivalys2 usr/share/applications/vesk-mivalys2.desktop
+holds vesk-mivalys2 "usr/share/metainfo/$APP_ID.metainfo.xml"
+for size in $ICON_SIZES; do holds vesk-mivalys2 "usr/share/icons/hicolor/${size}x${size}/apps/vesk-mivalys2.png"; done
+holds vesk-mivalys2 usr/share/icons/hicolor/scalable/apps/vesk-mivalys2.svg
+holds vesk-mivalys2-data usr/share/vesk-mivalys2/Faces/20.bmp
+holds vesk-mivalys2 usr/share/vesk-mivalys2/help/VeskMivalys.html
+holds vesk-mivalys2 usr/share/man/man1/vesk-mivalys2.1.gz
+holds vesk-mivalys2 usr/share/man/fr/man1/vesk-mivalys2-start.1.gz
+for name in $names; do
+    for f in copyright LICENSE changelog.gz fonts/LICENSE-Liberation.txt; do holds "$name" "usr/share/doc/$name/$f"; done
+done
+holds vesk-mivalys2-server usr/share/man/fr/man1/vesk-mivalys2-server.1.gz
+holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.service
+holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.service
+holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx.conf
+holds vesk-mivalys2-server etc/default/vesk-mivalys2-server
+# Under /etc the server's options file alone; the units are installed, never enabled.
+grep ' \./etc/' "$E2E_TMP/contents" | grep -v '/$' | grep -v ' \./etc/default/vesk-mivalys2-server$' >"$E2E_TMP/etc" || true
+[ ! -s "$E2E_TMP/etc" ] || e2e_fail "the packages write under /etc: $(cat "$E2E_TMP/etc")"
+for name in $names; do
+    [ "$name" = vesk-mivalys2-server ] && continue
+    [ -z "$(dpkg-deb --ctrl-tarfile "${deb[$name]}" | tar -t | grep -E 'inst|rm$')" ] || e2e_fail "$name has maintainer scripts"
+done
 ! grep -q 'share/doc/VeskMivalys2' "$E2E_TMP/contents" || e2e_fail "documentation under the project's name"
 # Only what Debian allows: folders 0755, files 0644 or programs 0755, all root's.
-dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ || $2 != "root/root"' >"$E2E_TMP/odd"
+for name in $names; do dpkg-deb -c "${deb[$name]}"; done \
+    | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ || $2 != "root/root"' >"$E2E_TMP/odd"
 [ ! -s "$E2E_TMP/odd" ] || e2e_fail "odd modes or owners: $(cat "$E2E_TMP/odd")"
 
-lintian --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian: $(cat "$E2E_TMP/lintian.log")"
+lintian --fail-on error,warning "${deb[@]}" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian: $(cat "$E2E_TMP/lintian.log")"
 
+# The window's package, the command line's and the faces, as a desktop installs them.
 root="$E2E_TMP/root"
-dpkg-deb -x "$deb" "$root" || e2e_fail "dpkg-deb -x failed"
+for name in $names; do
+    [ "$name" = vesk-mivalys2-server ] && continue
+    dpkg-deb -x "${deb[$name]}" "$root" || e2e_fail "dpkg-deb -x ${deb[$name]} failed"
+done
 file -L "$root/usr/bin/vesk-mivalys2" | grep -q ', stripped' || e2e_fail "the program is not stripped"
 installed_files "$root/usr"
 
@@ -79,10 +129,32 @@ installed_road "$root/usr" "$home" "$home/Images/Vesk-Mivalys2"
 grep -q 'mes notes' "$home/Images/Vesk-Mivalys2/VeskMivalys.html" || e2e_fail "the user's own help page was replaced"
 [ -f "$home/Images/Vesk-Mivalys2/VeskMivalys-fenetre.png" ] || e2e_fail "the help page's picture was not copied"
 
-# The sign server's units, as systemd's own review rates them: at most 2.0 of exposure.
+# The server's package and the faces alone, as a headless machine installs them: its
+# program links neither Qt Widgets nor X11.
+root="$E2E_TMP/server-root"
+for name in vesk-mivalys2-server vesk-mivalys2-data; do
+    dpkg-deb -x "${deb[$name]}" "$root" || e2e_fail "dpkg-deb -x ${deb[$name]} failed"
+done
+linked=$(objdump -p "$root/usr/bin/vesk-mivalys2-server" | awk '/NEEDED/ {print $2}')
+! echo "$linked" | grep -Eq 'libQt6Widgets|libX11' || e2e_fail "the server links $(echo "$linked" | grep -E 'Widgets|X11')"
+e2e_log "the server links: $(echo $linked)"
+# Its options file names every option of the server's own --help.
+conf="$root/etc/default/vesk-mivalys2-server"
+for option in $("$root/usr/bin/vesk-mivalys2-server" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
+    case $option in --help | --version) continue ;; esac
+    grep -q -- "$option" "$conf" || e2e_fail "the options file does not tell $option"
+done
+
+# The sign server's units: systemd finds nothing wrong in them (beside the machine's
+# own units, which they name), and its own review rates them at most 2.0 of exposure.
 units="$root/usr/lib/systemd/system"
+cp -a "$root" "$E2E_TMP/verify-root"
+cp -rn /lib/systemd/system/. "$E2E_TMP/verify-root/usr/lib/systemd/system/"
 cp "$units/vesk-mivalys2-server@.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"
 for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
+    systemd-analyze verify --man=no --root="$E2E_TMP/verify-root" "$unit" >"$E2E_TMP/verify.log" 2>&1 \
+        || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
+    [ ! -s "$E2E_TMP/verify.log" ] || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
     systemd-analyze security --offline=true --root="$root" "$unit" >"$E2E_TMP/security.log" 2>&1
     exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\) .*/\1/p' "$E2E_TMP/security.log")
     [ -n "$exposure" ] || e2e_fail "systemd-analyze rates no exposure: $(cat "$E2E_TMP/security.log")"
@@ -90,22 +162,22 @@ for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server
     e2e_log "$(basename "$unit"): exposure $exposure"
 done
 
+# The single server's command: the options file's settings in their places.
+unit_command "$root" vesk-mivalys2-server.service
+[ "${command[*]}" = "$root/usr/bin/vesk-mivalys2-server --listen 127.0.0.1:8080 --faces $root/usr/share/vesk-mivalys2/Faces" ] \
+    || e2e_fail "the single server starts: ${command[*]}"
 # The template's own command, its port chosen by the system, started under the unit's
 # restrictions (and as nobody when the test runs as root): it finds its files in the
 # package, and answers every door's signs, in every script, with the bytes of the same
 # server unrestricted; on SIGTERM it exits 0.
-read -r -a command <<<"$(sed -n 's/^ExecStart=//p' "$units/vesk-mivalys2-server@.service")"
-[ "${command[0]}" = /usr/bin/vesk-mivalys2-server ] || e2e_fail "the unit starts ${command[0]}"
-for ((i = 0; i < ${#command[@]}; i++)); do
-    case ${command[i]} in
-        /usr/*) [ -e "$root${command[i]}" ] || e2e_fail "the unit names ${command[i]}, not in the package"
-                command[i]=$root${command[i]} ;;
-        *%i*) command[i]=${command[i]//%i/0} ;;
-    esac
+unit_command "$root" vesk-mivalys2-server@0.service
+[ "${command[0]}" = "$root/usr/bin/vesk-mivalys2-server" ] || e2e_fail "the unit starts ${command[0]}"
+for word in "${command[@]}"; do
+    [[ $word != /* ]] || [ -e "$word" ] || e2e_fail "the unit names $word, not in the package"
 done
 chmod a+rx "$E2E_TMP" "$root"
 declare -A port pid
-trap 'kill "${pid[@]}" 2>/dev/null; e2e_cleanup' EXIT
+trap 'kill "${pid[@]}" $(cat "$E2E_TMP"/units/*.service 2>/dev/null) 2>/dev/null; e2e_cleanup' EXIT
 start_server() { # name [sandbox...]: the server started, its port once it listens
     local name=$1
     shift
@@ -121,7 +193,7 @@ for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/
                "/signe/27/%F0%9F%98%80%F0%9F%91%8D/%CE%B3%CE%B5%CE%B9%CE%AC/%D8%B3%D9%84%D8%A7%D9%85.jpg" \
                "/signe/14/%E0%A4%A8%E0%A4%AE%E0%A4%B8%E0%A5%8D%E0%A4%A4%E0%A5%87/%E4%BD%A0%E5%A5%BD.bmp"; do
     for side in restricted free; do
-        code=$(curl -sS -g -o "$E2E_TMP/$side.body" -w '%{http_code}' "http://127.0.0.1:${port[$side]}$address") || code=none
+        code=$(curl -sS -g -m 30 -o "$E2E_TMP/$side.body" -w '%{http_code}' "http://127.0.0.1:${port[$side]}$address") || code=none
         [ "$code" = 200 ] || e2e_fail "the $side server answers $address with $code: $(tail -n 5 "$E2E_TMP/$side.err")"
     done
     cmp -s "$E2E_TMP/restricted.body" "$E2E_TMP/free.body" \
@@ -133,4 +205,6 @@ for side in restricted free; do
     wait "${pid[$side]}" || code=$?
     [ "$code" = 0 ] || e2e_fail "the $side server exits $code on SIGTERM: $(tail -n 5 "$E2E_TMP/$side.err")"
 done
+
+maintainer_scripts "${deb[vesk-mivalys2-server]}" "$root"
 e2e_log "ok"

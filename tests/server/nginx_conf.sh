@@ -5,20 +5,22 @@
 # example's own ports or folders may stay.
 #   nginx_conf.sh <source folder> <folder> <port> <instance port> <instance port> [workers]
 # Writes <folder>/nginx.conf, to start as `nginx -p <folder> -c <folder>/nginx.conf`, in
-# the foreground; its logs go to <folder>/error.log and <folder>/access.log (the status,
-# the instances tried and their statuses, the cache's verdict, the address).
+# the foreground, with 2 workers (what Debian's worker_processes auto gives on a 2-core
+# machine) of 2048 connections each; its logs go to <folder>/error.log and
+# <folder>/access.log (the status, the instances tried and their statuses, the
+# cache's verdict, the address, the Retry-After sent).
 set -euo pipefail
 source=$1 folder=$2 front_port=$3 a_port=$4 b_port=$5 workers=${6:-2}
 mkdir -p "$folder"
 site="$folder/site.conf"
-sed -e "s/127\.0\.0\.1:8081;/127.0.0.1:$a_port;/" \
-    -e "s/127\.0\.0\.1:8082;/127.0.0.1:$b_port;/" \
+sed -e "s/ 127\.0\.0\.1:8081\([ ;]\)/ 127.0.0.1:$a_port\1/" \
+    -e "s/ 127\.0\.0\.1:8082\([ ;]\)/ 127.0.0.1:$b_port\1/" \
     -e "s/listen 80;/listen 127.0.0.1:$front_port;/" \
     -e '/listen \[::\]:80;/d' \
     -e "s|/var/lib/nginx/vesk-mivalys2 |$folder/cache |" \
     -e 's/^\( *\)proxy_cache vesk_signs;/&\n\1add_header X-Cache-Status $upstream_cache_status always;/' \
     "$source/packaging/examples/nginx.conf" >"$site"
-for filled in "127.0.0.1:$a_port;" "127.0.0.1:$b_port;" "listen 127.0.0.1:$front_port;" "$folder/cache " \
+for filled in "127.0.0.1:$a_port" "127.0.0.1:$b_port" "listen 127.0.0.1:$front_port;" "$folder/cache " \
               'X-Cache-Status'; do
   grep -qF "$filled" "$site" || { echo "the example's configuration no longer takes '$filled'" >&2; exit 1; }
 done
@@ -35,9 +37,10 @@ worker_processes $workers;
 pid $folder/nginx.pid;
 error_log $folder/error.log warn;
 $user
-events { worker_connections 512; }
+events { worker_connections 2048; }
+worker_rlimit_nofile 8192;
 http {
-    log_format upstreams '\$status "\$upstream_addr" "\$upstream_status" \$upstream_cache_status \$request_uri';
+    log_format upstreams '\$status "\$upstream_addr" "\$upstream_status" \$upstream_cache_status \$request_uri "\$sent_http_retry_after"';
     access_log $folder/access.log upstreams;
     client_body_temp_path $folder/body;
     proxy_temp_path $folder/proxy;

@@ -10,52 +10,15 @@
 set -euo pipefail
 source=$1
 program=$2
-here=$(cd "$(dirname "$0")" && pwd)
-nginx=$(command -v nginx || echo /usr/sbin/nginx)
-for tool in "$nginx" wrk curl python3; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+source "$(dirname "$0")/nginx_common.sh"
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- nginx's errors:" >&2
-  tail -n 20 "$tmp/nginx/error.log" >&2 2>/dev/null || true
-  exit 1
-}
-
-# An instance on a port the system chooses; its log of every request goes to $1.err.
-start_instance() {
-  "$program" --listen 127.0.0.1:0 --faces "$source/Faces" --max-per-address 0 2>"$tmp/$1.err" &
-  pids+=($!)
-  local i
-  for i in $(seq 100); do grep -q 'écoute' "$tmp/$1.err" && break; sleep 0.1; done
-  grep -o 'http://127.0.0.1:[0-9]*' "$tmp/$1.err" | cut -d: -f3
-}
 start_instance a >"$tmp/a.port"
 a_pid=${pids[-1]}
 start_instance b >"$tmp/b.port"
 a_port=$(cat "$tmp/a.port")
 b_port=$(cat "$tmp/b.port")
 [ -n "$a_port" ] && [ -n "$b_port" ] || fail "an instance did not start: $(cat "$tmp"/*.err)"
-
-front_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-
-"$here/nginx_conf.sh" "$source" "$tmp/nginx" "$front_port" "$a_port" "$b_port" 2>"$tmp/conf.log" \
-  || fail "$(cat "$tmp/conf.log")"
-"$nginx" -p "$tmp/nginx" -e "$tmp/nginx/error.log" -c "$tmp/nginx/nginx.conf" &
-pids+=($!)
-front="http://127.0.0.1:$front_port"
-for _ in $(seq 100); do curl -sf -o /dev/null "$front/healthz" && break; sleep 0.1; done
-curl -sf -o /dev/null "$front/healthz" || fail "nginx does not answer on $front"
+start_front "$a_port" "$b_port"
 
 # Every instance alike: the same bytes and ETag, whatever it drew before.
 addresses=(
