@@ -29,7 +29,7 @@ std::vector<cli::SignRequest> hundredSigns()
         r.face = faces[i % 24];
         const int lines = r.face >= 20 ? 1 + i % 3 : 1 + i % 2;
         for (int l = 0; l < lines; ++l)
-            r.lines.push_back(QStringLiteral("Pancarte %1, ligne %2").arg(i).arg(l + 1));
+            r.lines[l] = QStringLiteral("Pancarte %1, ligne %2").arg(i).arg(l + 1).toStdU16String();
         if (i % 3 == 0)
             r.board = sign::fromRgb(255, 255 - i, 0);
         if (i % 4 == 0)

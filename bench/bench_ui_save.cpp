@@ -6,6 +6,7 @@
 #include "render/Fonts.h"
 #include "sign/Snapshot.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/SnapshotRule.h"
 #include "ui/Look.h"
 #include "ui/Unit1.h"
 
@@ -57,7 +58,7 @@ void BM_SnapshotPath(benchmark::State& state)
     TForm1& form = *window->form;
     for (auto _ : state) {
         const sign::Bitmap corner = form.renderCorner();
-        sign::Bitmap preview = sign::previewFromCrop(corner);
+        sign::Bitmap preview = snapshot_rule::previewFromCrop(corner);
         benchmark::DoNotOptimize(preview.pixels.data());
     }
 }

@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "cli/ShownText.h"
+#include "sign/OptionReader.h"
 
 #include <map>
 
@@ -14,134 +15,127 @@ namespace {
 
 // Every option but --help, --version and --allow-any-path takes a value, as
 // "--option value" or "--option=value".
-const char* const ValueOptions[] = {"--face", "--line", "--writing", "--board", "--background",
-                                    "--format", "--faces", "-o",       "--batch", "--out-dir"};
+const sign::OptionNames Options{
+    {"--face", "--line", "--writing", "--board", "--background", "--format", "--faces", "-o", "--batch", "--out-dir"},
+    {"--allow-any-path"}};
 
-bool takesValue(const std::string& option)
+// The options as given: the last value of each, --line excepted, which adds a line each
+// time.
+struct Given {
+    bool help = false, version = false, anyPath = false;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> lines;
+
+    bool has(const char* option) const { return values.count(option) != 0; }
+    const std::string& operator[](const char* option) const { return values.at(option); }
+};
+
+Given readGiven(const std::vector<std::string>& args)
 {
-    for (const char* name : ValueOptions)
-        if (option == name)
-            return true;
-    return false;
+    Given given;
+    for (sign::GivenOption& option : sign::readOptions(args, Options, quoted)) {
+        if (option.name == "--help") {
+            given.help = true;
+        } else if (option.name == "--version") {
+            given.version = true;
+        } else if (option.name == "--allow-any-path") {
+            if (option.value)
+                throw Failure("l'option --allow-any-path ne prend pas de valeur");
+            given.anyPath = true;
+        } else {
+            // A name is used as it is checked: none holds a control character, which a
+            // terminal would act on when a message shows it. A line may hold a tab, as
+            // the window's boxes take one.
+            if (const auto control = firstControlCharacter(*option.value, option.name == "--line"))
+                throw Failure("la valeur de " + option.name + " contient un caractère de contrôle (" + *control + ")");
+            if (option.name == "--line")
+                given.lines.push_back(*option.value);
+            else
+                given.values[option.name] = *option.value;
+        }
+    }
+    return given;
+}
+
+BatchOptions batchOptions(const Given& given)
+{
+    for (const char* option : {"--face", "--writing", "--board", "--background", "-o"})
+        if (given.has(option))
+            throw Failure(std::string("--batch ne se combine pas avec ") + option
+                          + " : le fichier de lot donne chaque pancarte");
+    if (!given.lines.empty())
+        throw Failure("--batch ne se combine pas avec --line : le fichier de lot donne chaque pancarte");
+    BatchOptions batch;
+    batch.file = given["--batch"];
+    if (batch.file.empty())
+        throw Failure("--batch attend un fichier (ou « - » pour l'entrée standard)");
+    if (given.has("--format"))
+        batch.rules.format = parseFormat(given["--format"]);
+    batch.rules.anyPath = given.anyPath;
+    if (given.has("--out-dir")) {
+        batch.outDir = given["--out-dir"];
+        if (batch.outDir.empty())
+            throw Failure("--out-dir attend un dossier");
+    }
+    return batch;
+}
+
+SignRequest oneSign(const Given& given)
+{
+    // One sign's file is named by the one who types the command: it goes where -o says.
+    if (given.has("--out-dir"))
+        throw Failure("--out-dir ne sert qu'avec --batch : -o écrit le fichier tel qu'il est nommé");
+    if (given.anyPath)
+        throw Failure("--allow-any-path ne sert qu'avec --batch : -o écrit le fichier tel qu'il est nommé");
+    if (!given.has("--face"))
+        throw Failure("il manque --face : le numéro du visage (01 à 16, 20 à 27)");
+    if (!given.has("-o"))
+        throw Failure("il manque -o : le fichier à écrire (ou « - » pour la sortie standard)");
+
+    sign::SignOrder order;
+    order.face = given["--face"];
+    for (std::size_t i = 0; i < given.lines.size(); ++i)
+        order.lines.push_back(decodedLine(given.lines[i], int(i + 1)));
+    const std::pair<const char*, sign::ColourRole> colours[] = {{"--writing", sign::ColourRole::Writing},
+                                                                {"--board", sign::ColourRole::Board},
+                                                                {"--background", sign::ColourRole::Background}};
+    for (const auto& [option, role] : colours)
+        if (given.has(option))
+            sign::colourOf(order, role) = parseColour(given[option], role);
+    const std::string output = given["-o"];
+    if (output.empty())
+        throw Failure("-o attend un nom de fichier (ou « - » pour la sortie standard)");
+    std::optional<sign::ExportFormat> chosen;
+    if (given.has("--format"))
+        chosen = parseFormat(given["--format"]);
+    else if (output == "-")
+        throw Failure("avec -o - il faut --format : gif, png, jpg ou bmp");
+    order.format = outputFormat(chosen, output);
+    return requestFor(order, output);
 }
 
 } // namespace
 
 Arguments parseArguments(const std::vector<std::string>& args)
 {
+    const Given given = readGiven(args);
     Arguments out;
-    bool help = false, version = false, anyPath = false;
-    // The last value of each option, --line excepted, which adds a line each time.
-    std::map<std::string, std::string> values;
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = option.substr(eq + 1);
-            option.resize(eq);
-        }
-        if (option == "--help" || option == "-h") {
-            help = true;
-            continue;
-        }
-        if (option == "--version") {
-            version = true;
-            continue;
-        }
-        if (option == "--allow-any-path") {
-            if (value)
-                throw Failure("l'option --allow-any-path ne prend pas de valeur");
-            anyPath = true;
-            continue;
-        }
-        if (!takesValue(option)) {
-            if (option.size() > 1 && option[0] == '-')
-                throw Failure("option inconnue " + quoted(option));
-            throw Failure("argument en trop " + quoted(option));
-        }
-        if (!value) {
-            if (i + 1 >= args.size())
-                throw Failure("l'option " + option + " attend une valeur");
-            value = args[++i];
-        }
-        // A name is used as it is checked: none holds a control character, which a
-        // terminal would act on when a message shows it. A line may hold a tab, as the
-        // window's boxes take one.
-        if (const auto control = firstControlCharacter(*value, option == "--line"))
-            throw Failure("la valeur de " + option + " contient un caractère de contrôle (" + *control + ")");
-        if (option == "--line")
-            lines.push_back(*value);
-        else
-            values[option] = *value;
-    }
-    if (help) {
-        out.mode = Arguments::Mode::Help;
+    if (given.help || given.version) {
+        out.mode = given.help ? Arguments::Mode::Help : Arguments::Mode::Version;
         return out;
     }
-    if (version) {
-        out.mode = Arguments::Mode::Version;
-        return out;
+    if (given.has("--faces")) {
+        out.facesDir = given["--faces"];
+        if (out.facesDir.empty())
+            throw Failure("--faces attend un dossier");
     }
-
-    const auto given = [&](const char* option) { return values.count(option) != 0; };
-    if (given("--faces"))
-        out.facesDir = values["--faces"];
-    if (given("--faces") && out.facesDir.empty())
-        throw Failure("--faces attend un dossier");
-
-    if (given("--batch")) {
-        for (const char* option : {"--face", "--writing", "--board", "--background", "-o"})
-            if (given(option))
-                throw Failure(std::string("--batch ne se combine pas avec ") + option
-                              + " : le fichier de lot donne chaque pancarte");
-        if (!lines.empty())
-            throw Failure("--batch ne se combine pas avec --line : le fichier de lot donne chaque pancarte");
+    if (given.has("--batch")) {
         out.mode = Arguments::Mode::Batch;
-        out.batch.file = values["--batch"];
-        if (out.batch.file.empty())
-            throw Failure("--batch attend un fichier (ou « - » pour l'entrée standard)");
-        if (given("--format"))
-            out.batch.rules.format = parseFormat(values["--format"]);
-        out.batch.rules.anyPath = anyPath;
-        if (given("--out-dir")) {
-            out.batch.outDir = values["--out-dir"];
-            if (out.batch.outDir.empty())
-                throw Failure("--out-dir attend un dossier");
-        }
+        out.batch = batchOptions(given);
         return out;
     }
-    // One sign's file is named by the one who types the command: it goes where -o says.
-    if (given("--out-dir"))
-        throw Failure("--out-dir ne sert qu'avec --batch : -o écrit le fichier tel qu'il est nommé");
-    if (anyPath)
-        throw Failure("--allow-any-path ne sert qu'avec --batch : -o écrit le fichier tel qu'il est nommé");
-
-    if (!given("--face"))
-        throw Failure("il manque --face : le numéro du visage (01 à 16, 20 à 27)");
-    if (!given("-o"))
-        throw Failure("il manque -o : le fichier à écrire (ou « - » pour la sortie standard)");
     out.mode = Arguments::Mode::Single;
-    SignRequest& sign = out.sign;
-    sign.face = parseFace(values["--face"]);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        sign.lines.push_back(parseLine(lines[i], int(i + 1)));
-    checkLineCount(sign);
-    if (given("--writing"))
-        sign.writing = parseColour(values["--writing"], WritingName);
-    if (given("--board"))
-        sign.board = parseColour(values["--board"], BoardName);
-    if (given("--background"))
-        sign.background = parseColour(values["--background"], BackgroundName);
-    sign.output = values["-o"];
-    if (sign.output.empty())
-        throw Failure("-o attend un nom de fichier (ou « - » pour la sortie standard)");
-    std::optional<sign::ExportFormat> chosen;
-    if (given("--format"))
-        chosen = parseFormat(values["--format"]);
-    else if (sign.output == "-")
-        throw Failure("avec -o - il faut --format : gif, png, jpg ou bmp");
-    sign.format = outputFormat(chosen, sign.output);
+    out.sign = oneSign(given);
     return out;
 }
 

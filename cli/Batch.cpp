@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "cli/BatchTargets.h"
+#include "cli/ExitCode.h"
 #include "cli/ShownText.h"
 #include "cli/SignMaker.h"
 #include "sign/Descriptor.h"
@@ -23,33 +24,6 @@ const char* const Name = "vesk-mivalys2-sign";
 constexpr std::size_t ProgressFrom = 20;
 // How much of a batch file is read at a time.
 constexpr std::size_t ReadPiece = std::size_t(64) << 10;
-
-// "1 Mio", "1000 octets"
-std::string bytesText(std::size_t bytes)
-{
-    if (bytes % (std::size_t(1) << 20) == 0)
-        return std::to_string(bytes >> 20) + " Mio";
-    return std::to_string(bytes) + " octets";
-}
-
-// "100 000": thousands apart, as French writes them.
-std::string countText(std::size_t count)
-{
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, " ");
-    return digits;
-}
-
-std::string limitText(const CsvLimitError& error, const CsvLimits& limits)
-{
-    if (error.kind == CsvLimitError::Kind::RecordTooLong)
-        return "la ligne " + std::to_string(error.line) + " dépasse " + bytesText(limits.maxRecordBytes)
-               + ", la limite d'une ligne de lot"
-               + (error.quoteOpen ? " (un guillemet ouvert dans cette ligne n'est peut-être jamais fermé)" : "");
-    return "le lot a plus de " + countText(limits.maxRecords - 1) + " pancartes (la ligne "
-           + std::to_string(error.line) + " est de trop) : c'est la limite d'un lot, partagez-le en plusieurs fichiers";
-}
 
 // The batch file held open, and which file it is when it is a regular one.
 struct BatchInput {
@@ -171,7 +145,8 @@ std::vector<BatchRow> readBatch(const ByteSource& source, const BatchRules& rule
         reader.finish();
         takeRecords();
     } catch (const CsvLimitError& error) {
-        throw Failure(limitText(error, limits));
+        // Its text names the line; the file's name comes before it where it is shown.
+        throw Failure(error.what());
     }
     if (!headerRead && reader.unterminatedQuoteLine())
         throw Failure("un guillemet ouvert dans l'en-tête n'est jamais fermé");
@@ -187,22 +162,53 @@ std::vector<BatchRow> readBatch(const ByteSource& source, const BatchRules& rule
     return rows;
 }
 
+namespace {
+
+// The batch file's rows and which file it is, or the failure's text when it cannot be
+// used.
+struct OpenedBatch {
+    std::optional<sign::FileIdentity> identity;
+    std::vector<BatchRow> rows;
+};
+
+// Makes one row's sign; the problem's text, empty when it was made.
+std::string makeRow(const BatchRow& row, const SignMaker& maker, sign::FileSaver& saver, BatchTargets& targets)
+{
+    if (!row.request)
+        return row.problem;
+    try {
+        const sign::Bitmap picture = maker.compose(*row.request);
+        targets.written(saver.save(row.request->output, sign::encode(row.request->format, picture)), row.line);
+        return {};
+    } catch (const std::exception& failure) {
+        return sign::failureText(failure);
+    }
+}
+
+void reportRow(std::FILE* err, Progress& progress, const std::string& shownName, CsvLine line,
+               const std::string& problem)
+{
+    progress.clear();
+    std::fprintf(err, "%s, ligne %lld : %s\n", shownName.c_str(), static_cast<long long>(line), problem.c_str());
+}
+
+} // namespace
+
 int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err)
 {
     const std::string shownName = options.file == "-" ? "(entrée standard)" : options.file;
-    std::optional<sign::FileIdentity> batchFile;
-    std::vector<BatchRow> rows;
+    OpenedBatch batch;
     try {
         const BatchInput input = openBatchInput(options.file);
-        batchFile = input.identity;
-        rows = readBatch([&](char* buffer, std::size_t size) { return readSome(input.fd, buffer, size); },
-                         options.rules);
+        batch.identity = input.identity;
+        batch.rows = readBatch([&](char* buffer, std::size_t size) { return readSome(input.fd, buffer, size); },
+                               options.rules);
     } catch (const Failure& failure) {
         std::fprintf(err, "%s : %s : %s\n", Name, shownName.c_str(), failure.what());
-        return 1;
-    } catch (const sign::Exception& failure) {
-        std::fprintf(err, "%s : %s\n", Name, failure.what());
-        return 1;
+        return code(ExitCode::Unusable);
+    } catch (const std::exception& failure) {
+        std::fprintf(err, "%s : %s\n", Name, sign::failureText(failure).c_str());
+        return code(ExitCode::Unusable);
     }
 
     // The outputs are named from one folder, held open, and stay in it unless the user
@@ -212,47 +218,33 @@ int runBatch(const BatchOptions& options, const SignMaker& maker, std::FILE* err
     if (!base.valid()) {
         std::fprintf(err, "%s : le dossier des fichiers à écrire %s ne s'ouvre pas : %s\n", Name,
                      quoted(outFolder).c_str(), sign::systemErrorText(errno).c_str());
-        return 1;
+        return code(ExitCode::Unusable);
     }
-    // The faces guarded are those the maker reads, wherever it found them.
-    BatchTargets targets(batchFile, maker.facesFolder());
-    const std::string* output = nullptr;
+    // The faces guarded are those the maker reads, wherever they found them.
+    BatchTargets targets(batch.identity, maker.facesFolder());
     // A name from the file is shown in a message as any other text of it.
     sign::FileSaver saver({.baseFolder = base.get(),
                            .baseFolderName = outFolder == "." ? "" : outFolder,
                            .showName = [](const std::string& name) { return shown(name); },
                            .confined = !options.rules.anyPath,
-                           .checkTarget = [&](const sign::SaveTarget& target) { targets.check(target, *output); }});
+                           .checkTarget = [&](const sign::SaveTarget& target) { targets.check(target, target.given); }});
 
-    Progress progress(err, rows.size());
+    Progress progress(err, batch.rows.size());
     std::size_t made = 0, failed = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const BatchRow& row = rows[i];
-        std::string problem = row.problem;
-        if (row.request) {
-            try {
-                output = &row.request->output;
-                const sign::Bitmap picture = maker.compose(*row.request);
-                targets.written(saver.save(row.request->output, sign::encode(row.request->format, picture)), row.line);
-            } catch (const std::exception& failure) {
-                // Ours (Failure) and the window's (sign::Exception) carry the French text.
-                problem = failure.what();
-            }
-        }
+    for (std::size_t i = 0; i < batch.rows.size(); ++i) {
+        const std::string problem = makeRow(batch.rows[i], maker, saver, targets);
         if (problem.empty()) {
             ++made;
         } else {
             ++failed;
-            progress.clear();
-            std::fprintf(err, "%s, ligne %lld : %s\n", shownName.c_str(), static_cast<long long>(row.line),
-                         problem.c_str());
+            reportRow(err, progress, shownName, batch.rows[i].line, problem);
         }
         progress.done(i + 1);
     }
     progress.clear();
     std::fprintf(err, "%s : %zu pancarte%s faite%s, %zu en échec\n", shownName.c_str(), made, made > 1 ? "s" : "",
                  made > 1 ? "s" : "", failed);
-    return failed == 0 ? 0 : 2;
+    return code(failed == 0 ? ExitCode::AllMade : ExitCode::SomeFailed);
 }
 
 } // namespace cli

@@ -124,33 +124,28 @@ SignRequest BatchRows::request(const Fields& fields)
             throw Failure(std::string("la colonne « ") + ColumnNames[c] + " » contient un caractère de contrôle ("
                           + *control + ")");
     }
-    SignRequest request;
     // Numbers and colours hold no blank, so blanks around them are only layout; the
     // lines and the file name are taken as written.
-    const std::string face = trimmed(fields[Face]);
-    if (face.empty())
+    sign::SignOrder order;
+    order.face = trimmed(fields[Face]);
+    if (order.face.empty())
         throw Failure("il manque le numéro du visage");
-    request.face = parseFace(face);
     // The lines up to the last one written; the ones above it stay, empty or not.
     int count = 0;
     for (int i = 0; i < 3; ++i)
         if (!fields[Line1 + i].empty())
             count = i + 1;
     for (int i = 0; i < count; ++i)
-        request.lines.push_back(parseLine(fields[Line1 + i], i + 1));
-    checkLineCount(request);
-    const auto colour = [&](Column column, const char* name) -> std::optional<sign::TColor> {
-        const std::string text = trimmed(fields[column]);
-        if (text.empty())
-            return std::nullopt;
-        return parseColour(text, name);
-    };
-    request.writing = colour(Writing, WritingName);
-    request.board = colour(Board, BoardName);
-    request.background = colour(Background, BackgroundName);
-    request.output = checkedOutput(fields[Output]);
-    request.format = outputFormat(rules_.format, request.output);
-    return request;
+        order.lines.push_back(decodedLine(fields[Line1 + i], i + 1));
+    const std::pair<Column, sign::ColourRole> colours[] = {{Writing, sign::ColourRole::Writing},
+                                                           {Board, sign::ColourRole::Board},
+                                                           {Background, sign::ColourRole::Background}};
+    for (const auto& [column, role] : colours)
+        if (const std::string text = trimmed(fields[column]); !text.empty())
+            sign::colourOf(order, role) = parseColour(text, role);
+    std::string output = checkedOutput(fields[Output]);
+    order.format = outputFormat(rules_.format, output);
+    return requestFor(order, std::move(output));
 }
 
 std::string BatchRows::checkedOutput(const std::string& output)

@@ -6,7 +6,6 @@
 #include "sign/FaceTable.h"
 #include "sign/SavePlace.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -16,14 +15,6 @@ namespace {
 
 sign::FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
-// "07.bmp", as the window names face 7's file.
-std::string faceFileName(int number)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.bmp", number);
-    return name;
-}
-
 } // namespace
 
 BatchTargets::BatchTargets(std::optional<sign::FileIdentity> batchFile, const std::string& facesFolder)
@@ -32,7 +23,7 @@ BatchTargets::BatchTargets(std::optional<sign::FileIdentity> batchFile, const st
     // Found as a save finds its file, so that a link that leads nowhere yet guards the
     // place where a row would create the face.
     for (const sign::FaceEntry& entry : sign::FaceTable) {
-        const std::string path = facesFolder + "/" + faceFileName(entry.number);
+        const std::string path = sign::faceFileIn(facesFolder, entry.number);
         try {
             const sign::SavePlace place = sign::findSavePlace(AT_FDCWD, path, false, path);
             struct stat folder {};
@@ -59,7 +50,7 @@ void BatchTargets::check(const sign::SaveTarget& target, const std::string& outp
         if (const auto found = faceFiles_.find(*target.existing); found != faceFiles_.end())
             face = found->second;
     if (face)
-        throw Failure(named + " est le visage " + faceFileName(*face).substr(0, 2)
+        throw Failure(named + " est le visage " + sign::faceNumberText(*face)
                       + " que lit la commande : il n'est jamais remplacé");
     if (target.existing)
         if (const auto found = written_.find(*target.existing); found != written_.end())

@@ -4,6 +4,42 @@ namespace cli {
 
 namespace {
 
+// "1 Mio", "1000 octets"
+std::string bytesText(std::size_t bytes)
+{
+    if (bytes % (std::size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " Mio";
+    return std::to_string(bytes) + " octets";
+}
+
+// "100 000": thousands apart, as French writes them.
+std::string countText(std::size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, " ");
+    return digits;
+}
+
+std::string limitText(CsvLimitError::Kind kind, CsvLine line, bool quoteOpen, const CsvLimits& limits)
+{
+    if (kind == CsvLimitError::Kind::RecordTooLong)
+        return "la ligne " + std::to_string(line) + " dépasse " + bytesText(limits.maxRecordBytes)
+               + ", la limite d'une ligne de lot"
+               + (quoteOpen ? " (un guillemet ouvert dans cette ligne n'est peut-être jamais fermé)" : "");
+    return "le lot a plus de " + countText(limits.maxRecords - 1) + " pancartes (la ligne "
+           + std::to_string(line) + " est de trop) : c'est la limite d'un lot, partagez-le en plusieurs fichiers";
+}
+
+} // namespace
+
+CsvLimitError::CsvLimitError(Kind kind, CsvLine line, bool quoteOpen, const CsvLimits& limits)
+    : sign::Refused(limitText(kind, line, quoteOpen, limits)), kind(kind), line(line), quoteOpen(quoteOpen)
+{
+}
+
+namespace {
+
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
@@ -82,7 +118,7 @@ void CsvReader::parse(std::string_view bytes)
     for (const char c : bytes) {
         const bool endsRecord = c == '\n' && (!inQuotes_ || quotePending_);
         if (!endsRecord && ++recordBytes_ > limits_.maxRecordBytes)
-            throw CsvLimitError(CsvLimitError::Kind::RecordTooLong, record_.line, inQuotes_);
+            throw CsvLimitError(CsvLimitError::Kind::RecordTooLong, record_.line, inQuotes_, limits_);
         if (quotePending_) {
             quotePending_ = false;
             if (c == '"') {
@@ -132,7 +168,7 @@ void CsvReader::endRecord()
     const bool blank = record_.fields.size() == 1 && record_.fields[0].empty();
     if (!blank) {
         if (++recordsSeen_ > limits_.maxRecords)
-            throw CsvLimitError(CsvLimitError::Kind::TooManyRecords, record_.line, false);
+            throw CsvLimitError(CsvLimitError::Kind::TooManyRecords, record_.line, false, limits_);
         done_.push_back(std::move(record_));
     }
     record_ = CsvRecord{};

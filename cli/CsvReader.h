@@ -1,8 +1,9 @@
 #pragma once
+#include "sign/Errors.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,12 @@ struct CsvLimits {
     std::size_t maxRecords = 100001;
 };
 
-// A text beyond its limits. Nothing of it should be used.
-class CsvLimitError : public std::runtime_error {
+// A text beyond its limits, with the French text of the batch file it is read as.
+// Nothing of it should be used.
+class CsvLimitError : public sign::Refused {
 public:
     enum class Kind { RecordTooLong, TooManyRecords };
-    CsvLimitError(Kind kind, CsvLine line, bool quoteOpen)
-        : std::runtime_error(kind == Kind::RecordTooLong ? "CSV record too long" : "too many CSV records"),
-          kind(kind), line(line), quoteOpen(quoteOpen)
-    {
-    }
+    CsvLimitError(Kind kind, CsvLine line, bool quoteOpen, const CsvLimits& limits);
     Kind kind;
     CsvLine line;   // where the record beyond the limit starts
     bool quoteOpen; // a quoted field was still open there

@@ -5,6 +5,7 @@
 #include "sign/Errors.h"
 #include "sign/FaceFolder.h"
 #include "sign/FaceTable.h"
+#include "sign/SignOrder.h"
 #include "sign/ImageWriters.h"
 #include "sign/SaveFile.h"
 
@@ -13,20 +14,6 @@
 
 namespace cli {
 
-sign::SignState signState(const SignRequest& request, sign::Bitmap face)
-{
-    checkLineCount(request);
-    sign::SignChoice choice;
-    choice.layout = sign::findFace(request.face)->layout;
-    choice.face = std::move(face);
-    for (std::size_t i = 0; i < request.lines.size() && i < choice.lines.size(); ++i)
-        choice.lines[i] = request.lines[i].toStdU16String();
-    choice.writing = request.writing;
-    choice.board = request.board;
-    choice.background = request.background;
-    return sign::signFor(std::move(choice));
-}
-
 SignMaker::SignMaker(std::string facesDir)
     : facesDir_(facesDir.empty() ? sign::defaultFacesFolder() : std::move(facesDir))
 {
@@ -34,9 +21,8 @@ SignMaker::SignMaker(std::string facesDir)
 
 sign::Bitmap SignMaker::compose(const SignRequest& request) const
 {
-    checkLineCount(request);
     // Read as the window reads its faces, with the same bounds, wherever they lie.
-    return render::renderSign(signState(request, sign::readFaceFile(sign::faceFileIn(facesDir_, request.face))));
+    return render::renderSign(sign::signFor(request, sign::readFaceFile(sign::faceFileIn(facesDir_, request.face))));
 }
 
 void SignMaker::make(const SignRequest& request) const

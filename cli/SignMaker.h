@@ -9,10 +9,6 @@
 
 namespace cli {
 
-// The sign the window saves for a request: the sign after a reset, a press on the
-// request's face and its lines and colours typed and chosen.
-sign::SignState signState(const SignRequest& request, sign::Bitmap face);
-
 // Makes signs with the window's own renderer and face reader, without a window: each
 // sign reads its face file afresh, as a press on the sheet does. Needs the Qt
 // application object and the program's fonts registered (render/Fonts.h).

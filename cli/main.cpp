@@ -2,10 +2,10 @@
 // window: the window's renderer alone.
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
+#include "cli/ExitCode.h"
 #include "cli/SignMaker.h"
-#include "render/Fonts.h"
-
-#include <QGuiApplication>
+#include "render/HeadlessStart.h"
+#include "sign/OptionReader.h"
 
 #include <cstdio>
 #include <exception>
@@ -14,17 +14,25 @@
 
 namespace {
 
-constexpr int UsageError = 1;
-constexpr int SignsFailed = 2;
-
 const char* const Name = "vesk-mivalys2-sign";
 
-// Qt's notes (no runtime folder for a user without a session, and the like) say nothing
-// about the signs and would bury the command's own messages: only its errors show.
-void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+cli::ExitCode usageError(const cli::Failure& failure)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    std::fputs(sign::usageErrorText(Name, failure).c_str(), stderr);
+    if (const auto* refused = dynamic_cast<const sign::OrderRefused*>(&failure))
+        return cli::exitCodeFor(refused->reason());
+    return cli::ExitCode::Unusable;
+}
+
+cli::ExitCode makeOne(const cli::SignMaker& maker, const cli::SignRequest& sign)
+{
+    try {
+        maker.make(sign);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s : %s\n", Name, sign::failureText(failure).c_str());
+        return cli::ExitCode::SomeFailed;
+    }
+    return cli::ExitCode::AllMade;
 }
 
 } // namespace
@@ -36,38 +44,17 @@ int main(int argc, char** argv)
     try {
         arguments = cli::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const cli::Failure& failure) {
-        std::fprintf(stderr, "%s : %s\nAide : %s --help\n", Name, failure.what(), Name);
-        return UsageError;
+        return cli::code(usageError(failure));
     }
-    if (arguments.mode == cli::Arguments::Mode::Help) {
-        std::fputs(cli::helpText().c_str(), stdout);
-        return 0;
-    }
-    if (arguments.mode == cli::Arguments::Mode::Version) {
-        std::fputs(cli::versionText().c_str(), stdout);
-        return 0;
+    if (arguments.mode == cli::Arguments::Mode::Help || arguments.mode == cli::Arguments::Mode::Version) {
+        std::fputs((arguments.mode == cli::Arguments::Mode::Help ? cli::helpText() : cli::versionText()).c_str(),
+                   stdout);
+        return cli::code(cli::ExitCode::AllMade);
     }
 
-    // Never a window on a screen: Qt's smallest platform, with the fonts of the machine's
-    // font configuration (the same as the window's), whatever the environment names; and
-    // none of the command's arguments reach Qt (no -platform among them).
-    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
-    render::installFontConfiguration();
-    qInstallMessageHandler(qtMessage);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    const QGuiApplication app(qtArgc, qtArgv);
-    render::registerOwnFonts();
+    const render::HeadlessStart start(argv[0]);
     const cli::SignMaker maker(arguments.facesDir);
-
     if (arguments.mode == cli::Arguments::Mode::Batch)
         return cli::runBatch(arguments.batch, maker, stderr);
-    try {
-        maker.make(arguments.sign);
-    } catch (const std::exception& failure) {
-        // Ours (cli::Failure) and the window's (sign::Exception) carry the French text.
-        std::fprintf(stderr, "%s : %s\n", Name, failure.what());
-        return SignsFailed;
-    }
-    return 0;
+    return cli::code(makeOne(maker, arguments.sign));
 }

@@ -1,12 +1,10 @@
 #include "server/Answers.h"
 
+#include <string_view>
+
 namespace server {
 
 namespace {
-
-constexpr int MethodNotAllowed = 405;
-constexpr int HeaderFieldsTooLarge = 431;
-constexpr int ServiceUnavailable = 503;
 
 MHD_Response* withHeaders(MHD_Response* response, std::initializer_list<std::pair<const char*, const char*>> headers)
 {
@@ -39,41 +37,45 @@ const char* contentTypeOf(sign::ExportFormat format)
     return "application/octet-stream";
 }
 
-MHD_Response* signAnswer(const SignFile& file)
+Answer signAnswer(const SignFile& file)
 {
     const std::string disposition = std::string("inline; filename=\"") + sign::exportFileName(file.format) + "\"";
-    return withHeaders(fixedBytes(file.bytes.data(), file.bytes.size()),
+    return {withHeaders(fixedBytes(file.bytes.data(), file.bytes.size()),
                        {{MHD_HTTP_HEADER_CONTENT_TYPE, contentTypeOf(file.format)},
                         {MHD_HTTP_HEADER_ETAG, file.tag.c_str()},
                         {MHD_HTTP_HEADER_CACHE_CONTROL, SignCacheControl},
                         {"X-Content-Type-Options", "nosniff"},
-                        {"Content-Disposition", disposition.c_str()}});
+                        {"Content-Disposition", disposition.c_str()}}),
+            file.bytes.size()};
 }
 
-MHD_Response* pageAnswer(const Page& page)
+Answer pageAnswer(const Page& page)
 {
-    return withHeaders(fixedBytes(page.bytes.data(), page.bytes.size()),
+    return {withHeaders(fixedBytes(page.bytes.data(), page.bytes.size()),
                        {{MHD_HTTP_HEADER_CONTENT_TYPE, page.contentType.c_str()},
                         {MHD_HTTP_HEADER_ETAG, page.tag.c_str()},
-                        {MHD_HTTP_HEADER_CACHE_CONTROL, PageCacheControl},
+                        {MHD_HTTP_HEADER_CACHE_CONTROL, page.cacheControl},
                         {"Content-Security-Policy", PageSecurityPolicy},
-                        {"X-Content-Type-Options", "nosniff"}});
+                        {"X-Content-Type-Options", "nosniff"}}),
+            page.bytes.size()};
 }
 
-MHD_Response* notModifiedAnswer(const std::string& tag, const char* cacheControl)
+Answer notModifiedAnswer(const std::string& tag, const char* cacheControl)
 {
-    return withHeaders(fixedBytes("", 0),
-                       {{MHD_HTTP_HEADER_ETAG, tag.c_str()}, {MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl}});
+    return {withHeaders(fixedBytes("", 0),
+                        {{MHD_HTTP_HEADER_ETAG, tag.c_str()}, {MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl}}),
+            0};
 }
 
-MHD_Response* healthAnswer()
+Answer healthAnswer()
 {
-    static const char ok[] = "ok\n";
-    return withHeaders(fixedBytes(ok, sizeof ok - 1), {{MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8"},
-                                                       {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"}});
+    static constexpr std::string_view ok = "ok\n";
+    return {withHeaders(fixedBytes(ok.data(), ok.size()), {{MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8"},
+                                                           {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"}}),
+            ok.size()};
 }
 
-MHD_Response* refusalAnswer(const Refusal& refusal)
+Answer refusalAnswer(const Refusal& refusal)
 {
     const std::string text = refusal.text + "\n";
     MHD_Response* response = withHeaders(
@@ -81,26 +83,26 @@ MHD_Response* refusalAnswer(const Refusal& refusal)
         {{MHD_HTTP_HEADER_CONTENT_TYPE, "text/plain; charset=utf-8"},
          {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"},
          {"X-Content-Type-Options", "nosniff"}});
-    if (response && refusal.status == MethodNotAllowed)
+    if (response && refusal.status == MHD_HTTP_METHOD_NOT_ALLOWED)
         response = withHeaders(response, {{MHD_HTTP_HEADER_ALLOW, "GET, HEAD"}});
-    if (response && refusal.status == ServiceUnavailable)
+    if (response && refusal.status == MHD_HTTP_SERVICE_UNAVAILABLE)
         response = withHeaders(response, {{MHD_HTTP_HEADER_RETRY_AFTER, RetryAfterSeconds}});
-    return response;
+    return {response, text.size()};
 }
 
 Refusal methodRefusal()
 {
-    return {MethodNotAllowed, "méthode refusée : ce serveur ne répond qu'à GET et HEAD"};
+    return {MHD_HTTP_METHOD_NOT_ALLOWED, "méthode refusée : ce serveur ne répond qu'à GET et HEAD"};
 }
 
 Refusal headersTooLargeRefusal(std::size_t maxBytes)
 {
-    return {HeaderFieldsTooLarge, "en-têtes trop longs : " + std::to_string(maxBytes) + " octets au plus"};
+    return {MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "en-têtes trop longs : " + std::to_string(maxBytes) + " octets au plus"};
 }
 
 Refusal busyRefusal()
 {
-    return {ServiceUnavailable, "trop de pancartes en attente : réessayez dans un instant"};
+    return {MHD_HTTP_SERVICE_UNAVAILABLE, "trop de pancartes en attente : réessayez dans un instant"};
 }
 
 } // namespace server

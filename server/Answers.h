@@ -20,21 +20,27 @@ inline constexpr const char* PageSecurityPolicy = "default-src 'self'";
 // What a client waits before asking again when the render queue is full.
 inline constexpr const char* RetryAfterSeconds = "1";
 
-// Each returns a new response (MHD_destroy_response after queuing it), or nullptr when
-// there is no memory for it.
+// A new response (MHD_destroy_response after queuing it), or nullptr when there is no
+// memory for it, and the bytes of its body, as the request log counts them.
+struct Answer {
+    MHD_Response* response = nullptr;
+    std::size_t bodyBytes = 0;
+};
+
+// Each returns a new answer.
 
 // The sign's bytes, which must outlive the response (the caller keeps `file` until the
 // request has ended).
-MHD_Response* signAnswer(const SignFile& file);
+Answer signAnswer(const SignFile& file);
 // A page of the server (its bytes live as long as the Pages).
-MHD_Response* pageAnswer(const Page& page);
+Answer pageAnswer(const Page& page);
 // 304 for a tag that the client holds.
-MHD_Response* notModifiedAnswer(const std::string& tag, const char* cacheControl);
+Answer notModifiedAnswer(const std::string& tag, const char* cacheControl);
 // "ok", for load balancers.
-MHD_Response* healthAnswer();
+Answer healthAnswer();
 // The refusal's text as text/plain; 405 says which methods are allowed, 503 when to
 // come back.
-MHD_Response* refusalAnswer(const Refusal& refusal);
+Answer refusalAnswer(const Refusal& refusal);
 
 // The refusals the HTTP layer makes itself.
 Refusal methodRefusal();

@@ -113,7 +113,7 @@ void HttpServer::start()
         MHD_OPTION_NOTIFY_CONNECTION, &HttpServer::onConnection, this,
         MHD_OPTION_END);
     if (!daemon_)
-        throw std::runtime_error("impossible d'écouter sur " + settings_.listen.shown
+        throw sign::Exception("impossible d'écouter sur " + settings_.listen.shown
                                  + " (adresse déjà prise, ou interdite à cet utilisateur ?)");
 }
 
@@ -224,17 +224,17 @@ MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
 
 MHD_Result HttpServer::answerHealth(MHD_Connection* connection, Exchange& exchange)
 {
-    return send(connection, exchange, Ok, healthAnswer(), 3);
+    return send(connection, exchange, Ok, healthAnswer());
 }
 
 MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page)
 {
     const char* accepted = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
     const Page& form = servedForm(page, accepted ? accepted : "");
-    if (noneMatchHolds(heldTags(connection), form.tag))
-        return send(connection, exchange, NotModified,
-                    withFormHeaders(notModifiedAnswer(form.tag, form.cacheControl), form), 0);
-    return send(connection, exchange, Ok, withFormHeaders(pageAnswer(form), form), form.bytes.size());
+    const bool held = noneMatchHolds(heldTags(connection), form.tag);
+    Answer answer = held ? notModifiedAnswer(form.tag, form.cacheControl) : pageAnswer(form);
+    answer.response = withFormHeaders(answer.response, form);
+    return send(connection, exchange, held ? NotModified : Ok, answer);
 }
 
 MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request)
@@ -243,7 +243,7 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     if (known.refusal)
         return refuse(connection, exchange, *known.refusal);
     if (noneMatchHolds(heldTags(connection), known.tag))
-        return send(connection, exchange, NotModified, notModifiedAnswer(known.tag, SignCacheControl), 0);
+        return send(connection, exchange, NotModified, notModifiedAnswer(known.tag, SignCacheControl));
     if (std::shared_ptr<const SignFile> file = signs_.cached(known.key))
         return answerOutcome(connection, exchange, SignOutcome(std::move(file)));
 
@@ -268,23 +268,23 @@ MHD_Result HttpServer::answerOutcome(MHD_Connection* connection, Exchange& excha
     if (const Refusal* refusal = std::get_if<Refusal>(&outcome))
         return refuse(connection, exchange, *refusal);
     exchange.file = std::get<std::shared_ptr<const SignFile>>(outcome);
-    return send(connection, exchange, Ok, signAnswer(*exchange.file), exchange.file->bytes.size());
+    return send(connection, exchange, Ok, signAnswer(*exchange.file));
 }
 
 MHD_Result HttpServer::refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal)
 {
-    return send(connection, exchange, refusal.status, refusalAnswer(refusal), refusal.text.size() + 1);
+    return send(connection, exchange, refusal.status, refusalAnswer(refusal));
 }
 
-MHD_Result HttpServer::send(MHD_Connection* connection, Exchange& exchange, int status, MHD_Response* response,
-                            std::size_t bodyBytes)
+MHD_Result HttpServer::send(MHD_Connection* connection, Exchange& exchange, int status, const Answer& answer)
 {
+    MHD_Response* const response = answer.response;
     if (!response)
         return MHD_NO;
     if (draining_)
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     exchange.status = status;
-    exchange.bodyBytes = exchange.head ? 0 : bodyBytes;
+    exchange.bodyBytes = exchange.head ? 0 : answer.bodyBytes;
     const MHD_Result queued = MHD_queue_response(connection, unsigned(status), response);
     MHD_destroy_response(response);
     return queued;

@@ -3,6 +3,7 @@
 // write the answers, one handler per route; a sign that is not in the cache is drawn on
 // the render pool while its connection is suspended, so that no I/O thread ever waits
 // on a drawing.
+#include "server/Answers.h"
 #include "server/HeaderDeadline.h"
 #include "server/Pages.h"
 #include "server/ServerOptions.h"
@@ -46,7 +47,7 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Listens and serves. std::runtime_error with a French reason when it cannot.
+    // Listens and serves. sign::Exception with a French reason when it cannot.
     void start();
     // The port listened on (the one the system chose for port 0).
     int port() const;
@@ -74,8 +75,7 @@ private:
     MHD_Result answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request);
     MHD_Result answerOutcome(MHD_Connection* connection, Exchange& exchange, const SignOutcome& outcome);
     MHD_Result refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal);
-    MHD_Result send(MHD_Connection* connection, Exchange& exchange, int status, MHD_Response* response,
-                    std::size_t bodyBytes);
+    MHD_Result send(MHD_Connection* connection, Exchange& exchange, int status, const Answer& answer);
 
     SignFiles& signs_;
     const Pages& pages_;

@@ -9,7 +9,7 @@
 // visages.json, a .gz beside each text file, and "noms": one line per file, its
 // resource name and the path it is served at.
 #include "server/EntityTag.h"
-#include "server/SignUrl.h"
+#include "sign/SignOrder.h"
 #include "sign/FaceTable.h"
 
 #include <zlib.h>
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
         const std::string cssName = fingerprinted("pancarte.css", css);
         const std::string scriptName = fingerprinted("pancarte.js", script);
         replaceAll(html, "<!-- visages -->\n", faceButtons());
-        replaceAll(html, "{{LigneMax}}", std::to_string(server::LineMaxLength));
+        replaceAll(html, "{{LigneMax}}", std::to_string(sign::LineMaxLength));
         replaceAll(html, "\"pancarte.css\"", "\"" + cssName + "\"");
         replaceAll(html, "\"pancarte.js\"", "\"" + scriptName + "\"");
         replaceAll(html, "\"icone.png\"", "\"" + iconName + "\"");

@@ -106,9 +106,6 @@ MHD_Response* withFormHeaders(MHD_Response* answer, const Page& form)
     // Both forms of a page have a gzip form or neither has; the plain one says so too.
     if (added && (form.encoding || form.gzipped))
         added = MHD_add_response_header(answer, MHD_HTTP_HEADER_VARY, MHD_HTTP_HEADER_ACCEPT_ENCODING) == MHD_YES;
-    if (added && std::string_view(form.cacheControl) != PageCacheControl
-        && MHD_del_response_header(answer, MHD_HTTP_HEADER_CACHE_CONTROL, PageCacheControl) == MHD_YES)
-        added = MHD_add_response_header(answer, MHD_HTTP_HEADER_CACHE_CONTROL, form.cacheControl) == MHD_YES;
     if (!added) {
         MHD_destroy_response(answer);
         return nullptr;

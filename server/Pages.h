@@ -41,7 +41,7 @@ bool acceptsGzip(std::string_view acceptEncoding);
 // The form of a page to send to a client whose Accept-Encoding is given.
 const Page& servedForm(const Page& page, std::string_view acceptEncoding);
 // The answer `pageAnswer` or `notModifiedAnswer` made for `form`, with the headers
-// that say its encoding, that it varies with Accept-Encoding and how long it keeps.
+// that say its encoding and that it varies with Accept-Encoding.
 // nullptr when a header cannot be added (the answer is then released).
 MHD_Response* withFormHeaders(MHD_Response* answer, const Page& form);
 

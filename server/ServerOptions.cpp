@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include "sign/OptionReader.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -15,15 +17,10 @@ namespace server {
 
 namespace {
 
-const char* const ValueOptions[] = {"--listen", "--faces", "--threads", "--cache-mb", "--timeout"};
+const sign::OptionNames Options{{"--listen", "--faces", "--threads", "--cache-mb", "--timeout"}, {"--quiet"}};
 
-bool takesValue(const std::string& option)
-{
-    for (const char* name : ValueOptions)
-        if (option == name)
-            return true;
-    return false;
-}
+// An option's name inside a message, as it was typed.
+std::string quotedName(std::string_view name) { return "« " + std::string(name) + " »"; }
 
 std::optional<unsigned long> wholeNumber(const std::string& text, unsigned long max)
 {
@@ -87,36 +84,17 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
     ServerOptions out;
     bool help = false, version = false;
     std::map<std::string, std::string> values;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = option.substr(eq + 1);
-            option.resize(eq);
-        }
-        if (option == "--help" || option == "-h") {
+    for (const sign::GivenOption& option : sign::readOptions(args, Options, quotedName)) {
+        if (option.name == "--help")
             help = true;
-            continue;
-        }
-        if (option == "--version") {
+        else if (option.name == "--version")
             version = true;
-            continue;
-        }
-        if (option == "--quiet" && !value) {
+        else if (option.name == "--quiet" && option.value)
+            throw UsageError("option inconnue " + quotedName(option.name));
+        else if (option.name == "--quiet")
             out.quiet = true;
-            continue;
-        }
-        if (!takesValue(option)) {
-            if (option.size() > 1 && option[0] == '-')
-                throw UsageError("option inconnue « " + option + " »");
-            throw UsageError("argument en trop « " + option + " »");
-        }
-        if (!value) {
-            if (i + 1 >= args.size())
-                throw UsageError("l'option " + option + " attend une valeur");
-            value = args[++i];
-        }
-        values[option] = *value;
+        else
+            values[option.name] = *option.value;
     }
     if (help) {
         out.mode = ServerOptions::Mode::Help;

@@ -1,20 +1,18 @@
 #pragma once
 // The server's command line. Read before Qt starts, so that a usage error, --help and
 // --version answer at once.
+#include "sign/Errors.h"
+
 #include <sys/socket.h>
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace server {
 
 // A usage error, in French.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using UsageError = sign::Refused;
 
 // Where the server listens: a numeric IPv4 or IPv6 address and a port (0: any free one).
 struct ListenAddress {

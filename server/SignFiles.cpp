@@ -5,24 +5,12 @@
 #include "sign/FaceTable.h"
 #include "sign/SignState.h"
 
-#include <cstdio>
+#include <microhttpd.h>
+
 #include <exception>
 #include <new>
 
 namespace server {
-
-namespace {
-
-constexpr int InternalError = 500;
-
-std::string faceNumber(int face)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", face);
-    return text;
-}
-
-} // namespace
 
 SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
                      std::size_t maxQueued)
@@ -34,7 +22,7 @@ SignFiles::Known SignFiles::know(const SignRequest& request) const
 {
     Known known;
     if (!faces_.picture(request.face)) {
-        known.refusal = Refusal{InternalError, "le visage " + faceNumber(request.face)
+        known.refusal = Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "le visage " + sign::faceNumberText(request.face)
                                                    + " n'a pas pu être lu au démarrage du serveur"};
         return known;
     }
@@ -50,14 +38,7 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
     if (known.refusal)
         return *known.refusal;
     try {
-        sign::SignChoice choice;
-        choice.layout = sign::findFace(request.face)->layout;
-        choice.face = *faces_.picture(request.face);
-        choice.lines = request.lines;
-        choice.writing = request.writing;
-        choice.board = request.board;
-        choice.background = request.background;
-        const sign::Bitmap picture = render::renderSign(sign::signFor(std::move(choice)));
+        const sign::Bitmap picture = render::renderSign(sign::signFor(request, *faces_.picture(request.face)));
         auto file = std::make_shared<SignFile>();
         file->bytes = sign::encode(request.format, picture);
         file->bytes.shrink_to_fit();
@@ -65,9 +46,9 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
         file->tag = known.tag;
         return std::shared_ptr<const SignFile>(std::move(file));
     } catch (const std::bad_alloc&) {
-        return Refusal{InternalError, "la pancarte n'a pas pu être faite : mémoire insuffisante"};
+        return Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "la pancarte n'a pas pu être faite : mémoire insuffisante"};
     } catch (const std::exception& failure) {
-        return Refusal{InternalError, std::string("la pancarte n'a pas pu être faite : ") + failure.what()};
+        return Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "la pancarte n'a pas pu être faite : " + sign::failureText(failure)};
     }
 }
 

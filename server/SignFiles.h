@@ -44,8 +44,6 @@ public:
     // Finishes the signs being drawn and queued, then takes no more.
     void finish();
 
-    const AnswerCache& cache() const { return cache_; }
-
 private:
     // Draws and encodes a sign on the calling thread (a render thread).
     SignOutcome draw(const SignRequest& request, const Known& known) const;

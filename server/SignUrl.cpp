@@ -3,7 +3,8 @@
 #include "server/UrlText.h"
 #include "sign/FaceTable.h"
 
-#include <algorithm>
+#include <microhttpd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -11,57 +12,31 @@ namespace server {
 
 namespace {
 
-constexpr int BadRequest = 400;
-constexpr int NotFound = 404;
-constexpr int UriTooLong = 414;
-
-// The names the messages give the three colours, as the command line and the window's
-// buttons name them.
+// The query's names of the three colours.
 struct ColourParameter {
     std::string_view key;
-    const char* name;
-    std::optional<sign::TColor> SignRequest::*field;
+    sign::ColourRole role;
 };
 const ColourParameter ColourParameters[] = {
-    {"writing", "de l'écriture", &SignRequest::writing},
-    {"board", "du fond de la pancarte", &SignRequest::board},
-    {"background", "du fond de l'image", &SignRequest::background},
+    {"writing", sign::ColourRole::Writing},
+    {"board", sign::ColourRole::Board},
+    {"background", sign::ColourRole::Background},
 };
 
 std::string quoted(std::string_view piece) { return "« " + shownInMessage(piece) + " »"; }
 
-std::string faceNumber(int face)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", face);
-    return text;
-}
-
 Refusal unknownAddress()
 {
-    return {NotFound, "adresse inconnue : une pancarte s'écrit /signe/NN/ligne1/ligne2.png"};
+    return {MHD_HTTP_NOT_FOUND, "adresse inconnue : une pancarte s'écrit /signe/NN/ligne1/ligne2.png"};
 }
 
-std::optional<int> faceOf(std::string_view text)
-{
-    if (text.empty() || text.size() > 2)
-        return std::nullopt;
-    int number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    if (!sign::findFace(number))
-        return std::nullopt;
-    return number;
-}
+Refusal refusalOf(const sign::OrderRefusal& refusal) { return {statusFor(refusal.reason), refusal.text}; }
 
 std::optional<sign::ExportFormat> formatOf(std::string_view extension)
 {
     for (sign::ExportFormat format :
          {sign::ExportFormat::Gif, sign::ExportFormat::Png, sign::ExportFormat::Jpg, sign::ExportFormat::Bmp})
-        if (extension == extensionOf(format))
+        if (extension == sign::extensionOf(format))
             return format;
     return std::nullopt;
 }
@@ -124,37 +99,22 @@ std::string escaped(std::string_view text)
     return out;
 }
 
+// A line of the address as typed: its escapes undone and its UTF-8 read. What it may
+// hold is the order's checker's business.
 std::variant<std::u16string, Refusal> lineOf(std::string_view raw, int number)
 {
     const std::string name = "la ligne " + std::to_string(number);
     const std::optional<std::string> decoded = percentDecoded(raw);
     if (!decoded)
-        return Refusal{BadRequest, name + " contient un % qui n'est pas suivi de deux chiffres hexadécimaux"
-                                          " (~p écrit un %)"};
+        return Refusal{MHD_HTTP_BAD_REQUEST, name + " contient un % qui n'est pas suivi de deux chiffres hexadécimaux"
+                                                    " (~p écrit un %)"};
     const Unescaped plain = unescaped(*decoded);
     if (plain.unknown)
-        return Refusal{BadRequest, name + " contient " + quoted(*plain.unknown)
-                                       + " : après ~ viennent q (?), s (/), h (#), p (%) ou ~"};
+        return Refusal{MHD_HTTP_BAD_REQUEST, name + " contient " + quoted(*plain.unknown)
+                                                 + " : après ~ viennent q (?), s (/), h (#), p (%) ou ~"};
     std::optional<std::u16string> line = utf16FromUtf8(plain.text);
     if (!line)
-        return Refusal{BadRequest, name + " n'est pas écrite en UTF-8"};
-    // A box of the window holds one line; a tab it takes from a paste. The command line
-    // refuses the same characters (C0 but the tab, DEL, C1).
-    for (char16_t c : *line)
-        if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F))
-            return Refusal{BadRequest, name + " contient un saut de ligne ou un autre caractère de contrôle"};
-    // Cut as the box would, the sign would silently differ from what was asked. The box
-    // counts UTF-16 units, in which an emoji takes two: a user counting characters is
-    // told so.
-    if (line->size() > std::size_t(LineMaxLength)) {
-        const bool pairs = std::any_of(line->begin(), line->end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; });
-        if (!pairs)
-            return Refusal{BadRequest, name + " a " + std::to_string(line->size()) + " caractères : "
-                                           + std::to_string(LineMaxLength) + " au plus, comme dans la fenêtre"};
-        return Refusal{BadRequest, name + " compte " + std::to_string(line->size()) + " unités : "
-                                       + std::to_string(LineMaxLength)
-                                       + " au plus, comme dans la fenêtre, où un émoji compte pour deux"};
-    }
+        return refusalOf(sign::orderRefusal(sign::OrderReason::LineNotUtf8, {.line = number}));
     return std::move(*line);
 }
 
@@ -173,7 +133,7 @@ std::string hexOf(sign::TColor colour)
     return text;
 }
 
-std::optional<Refusal> readColours(std::string_view query, SignRequest& request)
+std::optional<Refusal> readColours(std::string_view query, sign::SignOrder& order)
 {
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
@@ -185,16 +145,18 @@ std::optional<Refusal> readColours(std::string_view query, SignRequest& request)
         for (const ColourParameter& parameter : ColourParameters) {
             if (!key || *key != parameter.key)
                 continue;
-            const std::string name = std::string("la couleur ") + parameter.name;
-            if ((request.*parameter.field))
-                return Refusal{BadRequest, name + " est donnée deux fois"};
+            const std::string name = std::string("la couleur ") + sign::colourName(parameter.role);
+            std::optional<sign::TColor>& colour = sign::colourOf(order, parameter.role);
+            if (colour)
+                return Refusal{MHD_HTTP_BAD_REQUEST, name + " est donnée deux fois"};
             const std::optional<std::string> value = percentDecoded(raw);
             if (!value)
-                return Refusal{BadRequest, name + " contient un % qui n'est pas suivi de deux chiffres hexadécimaux"};
-            request.*parameter.field = colourOf(*value);
-            if (!(request.*parameter.field))
-                return Refusal{BadRequest, name + " " + quoted(*value)
-                                               + " n'est pas de la forme #RRGGBB (par exemple #FF0000 pour le rouge)"};
+                return Refusal{MHD_HTTP_BAD_REQUEST,
+                               name + " contient un % qui n'est pas suivi de deux chiffres hexadécimaux"};
+            colour = colourOf(*value);
+            if (!colour)
+                return refusalOf(sign::orderRefusal(sign::OrderReason::ColourMalformed,
+                                                    {.quoted = quoted(*value), .colour = parameter.role}));
         }
     }
     return std::nullopt;
@@ -202,32 +164,25 @@ std::optional<Refusal> readColours(std::string_view query, SignRequest& request)
 
 } // namespace
 
-const char* extensionOf(sign::ExportFormat format)
+int statusFor(sign::OrderReason reason)
 {
-    switch (format) {
-    case sign::ExportFormat::Gif: return "gif";
-    case sign::ExportFormat::Png: return "png";
-    case sign::ExportFormat::Jpg: return "jpg";
-    case sign::ExportFormat::Bmp: return "bmp";
+    switch (reason) {
+    case sign::OrderReason::UnknownFace:
+    case sign::OrderReason::UnknownFormat: return MHD_HTTP_NOT_FOUND;
+    case sign::OrderReason::TooManyLines:
+    case sign::OrderReason::LineNotUtf8:
+    case sign::OrderReason::LineHasControl:
+    case sign::OrderReason::LineTooLong:
+    case sign::OrderReason::LineTooLongInUnits:
+    case sign::OrderReason::ColourMalformed: break;
     }
-    return "png";
-}
-
-int linesShown(int face)
-{
-    const sign::FaceEntry* entry = sign::findFace(face);
-    return !entry ? 0 : entry->layout.ThirdLineShown ? 3 : 2;
-}
-
-bool isSignTarget(std::string_view target)
-{
-    return target.substr(0, target.find('?')).starts_with(SignPathPrefix);
+    return MHD_HTTP_BAD_REQUEST;
 }
 
 SignUrl parseSignUrl(std::string_view target)
 {
     if (target.size() > MaxTargetBytes)
-        return Refusal{UriTooLong, "adresse trop longue : " + std::to_string(MaxTargetBytes) + " octets au plus"};
+        return Refusal{MHD_HTTP_URI_TOO_LONG, "adresse trop longue : " + std::to_string(MaxTargetBytes) + " octets au plus"};
     const std::size_t mark = target.find('?');
     const std::string_view path = target.substr(0, mark);
     const std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
@@ -246,46 +201,38 @@ SignUrl parseSignUrl(std::string_view target)
     if (segments.size() < 2)
         return unknownAddress();
 
-    SignRequest request;
-    const std::optional<int> face = faceOf(segments.front());
-    if (!face)
-        return Refusal{NotFound, "le visage " + quoted(segments.front())
-                                     + " n'existe pas : les visages vont de 01 à 16 et de 20 à 27"};
-    request.face = *face;
-
+    sign::SignOrder order;
+    order.face = std::string(segments.front());
     std::string_view& last = segments.back();
     const std::size_t dot = last.rfind('.');
     if (dot == std::string_view::npos)
-        return Refusal{NotFound, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg ou .bmp"};
+        return Refusal{MHD_HTTP_NOT_FOUND, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg ou .bmp"};
     const std::string_view extension = last.substr(dot + 1);
     const std::optional<sign::ExportFormat> format = formatOf(extension);
     if (!format)
-        return Refusal{NotFound, "le format " + quoted(extension) + " n'existe pas : gif, png, jpg ou bmp"};
-    request.format = *format;
+        return refusalOf(sign::orderRefusal(sign::OrderReason::UnknownFormat, {.quoted = quoted(extension)}));
+    order.format = *format;
     last = last.substr(0, dot);
 
-    const std::size_t lines = segments.size() - 1;
-    const int shown = linesShown(request.face);
-    if (lines > std::size_t(shown))
-        return Refusal{BadRequest, "le visage " + faceNumber(request.face) + " porte une pancarte de "
-                                       + std::to_string(shown) + " lignes, pas de " + std::to_string(lines)
-                                       + " (3 lignes : visages 20 à 27)"};
-    for (std::size_t i = 0; i < lines; ++i) {
-        auto line = lineOf(segments[i + 1], int(i + 1));
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        auto line = lineOf(segments[i], int(i));
         if (auto* refusal = std::get_if<Refusal>(&line))
             return std::move(*refusal);
-        request.lines[i] = std::move(std::get<std::u16string>(line));
+        order.lines.push_back(std::move(std::get<std::u16string>(line)));
     }
-
-    if (std::optional<Refusal> refusal = readColours(query, request))
+    if (std::optional<Refusal> refusal = readColours(query, order))
         return std::move(*refusal);
-    return request;
+
+    std::variant<sign::CheckedOrder, sign::OrderRefusal> checked = sign::checkOrder(order, quoted);
+    if (const auto* refusal = std::get_if<sign::OrderRefusal>(&checked))
+        return refusalOf(*refusal);
+    return std::move(std::get<sign::CheckedOrder>(checked));
 }
 
 std::string canonicalTarget(const SignRequest& request)
 {
     std::string out(SignPathPrefix);
-    out += faceNumber(request.face);
+    out += sign::faceNumberText(request.face);
     std::size_t lines = 1;
     for (std::size_t i = 1; i < request.lines.size(); ++i)
         if (!request.lines[i].empty())
@@ -293,10 +240,10 @@ std::string canonicalTarget(const SignRequest& request)
     for (std::size_t i = 0; i < lines; ++i)
         out += '/' + escaped(utf8FromUtf16(request.lines[i]));
     out += '.';
-    out += extensionOf(request.format);
+    out += sign::extensionOf(request.format);
     char separator = '?';
     for (const ColourParameter& parameter : ColourParameters) {
-        if (const std::optional<sign::TColor>& colour = request.*parameter.field) {
+        if (const std::optional<sign::TColor>& colour = sign::colourOf(request, parameter.role)) {
             out += separator;
             out += parameter.key;
             out += '=';

@@ -4,6 +4,7 @@
 // and fuzzed from these sources alone.
 #include "sign/Color.h"
 #include "sign/ImageWriters.h"
+#include "sign/SignOrder.h"
 
 #include <array>
 #include <cstddef>
@@ -16,23 +17,11 @@ namespace server {
 
 // The longest request target read; a longer one is refused with 414.
 inline constexpr std::size_t MaxTargetBytes = 2048;
-// How many characters an edit box of the window takes (UTF-16 code units).
-inline constexpr int LineMaxLength = 23;
 // Where the signs live.
 inline constexpr std::string_view SignPathPrefix = "/signe/";
 
-// One sign, as the window would make it: a face of the sheet, its lines from the top
-// (those the address leaves out are empty) and its colours (unset: the reset's).
-struct SignRequest {
-    int face = 0;
-    std::array<std::u16string, 3> lines;
-    std::optional<sign::TColor> writing;
-    std::optional<sign::TColor> board;
-    std::optional<sign::TColor> background;
-    sign::ExportFormat format = sign::ExportFormat::Png;
-
-    bool operator==(const SignRequest&) const = default;
-};
+// One sign, as the window would make it: the order that the address gave, checked.
+using SignRequest = sign::CheckedOrder;
 
 // An answer that is not a sign: its HTTP status and a short French text.
 struct Refusal {
@@ -44,15 +33,13 @@ struct Refusal {
 
 using SignUrl = std::variant<SignRequest, Refusal>;
 
-// Whether the target's path lies under /signe/ (the query is not looked at).
-bool isSignTarget(std::string_view target);
-
 // Reads a whole request target, path and query, as it came on the request line.
 //   /signe/{NN}/{line1}[/{line2}[/{line3}]].{gif|png|jpg|bmp}[?writing=..&board=..&background=..]
 // {NN}: a face of the sheet, one or two digits (5 and 05 are the same face). A line is
 // percent-decoded, then read as UTF-8; then "_" is a space, "__" an underscore, "~q" ?,
 // "~s" /, "~h" #, "~p" %, "~~" ~. A colour is RRGGBB in either case, with or without a
 // leading # (percent-encoded). Other query parameters are left alone.
+// The order it makes is checked by sign::checkOrder, whose reasons statusFor maps.
 // Refusals: 414 for a target over MaxTargetBytes; 404 outside /signe/, for a face that
 // does not exist, a missing or unknown extension; 400 for more lines than the face
 // holds, a line over 23 UTF-16 units, a control character, malformed percent-encoding,
@@ -65,10 +52,8 @@ SignUrl parseSignUrl(std::string_view target);
 // board, background. parseSignUrl(canonicalTarget(r)) == r for every request it reads.
 std::string canonicalTarget(const SignRequest& request);
 
-// "gif", "png", "jpg", "bmp".
-const char* extensionOf(sign::ExportFormat format);
-
-// How many lines a face's board shows: 2 (01-16) or 3 (20-27); 0 for no face.
-int linesShown(int face);
+// The status of an order's refusal: 404 for what names no sign (a face, a format),
+// 400 for the rest.
+int statusFor(sign::OrderReason reason);
 
 } // namespace server

@@ -1,15 +1,15 @@
 // vesk-mivalys2-server: the window's signs by URL, over HTTP, drawn by the window's own
 // renderer without a display.
 #include "render/FontFallback.h"
-#include "render/Fonts.h"
+#include "render/HeadlessStart.h"
 #include "server/HttpServer.h"
 #include "server/Pages.h"
 #include "server/ServerOptions.h"
 #include "server/SignFiles.h"
 #include "sign/FaceFolder.h"
+#include "sign/Errors.h"
 #include "sign/FaceTable.h"
-
-#include <QGuiApplication>
+#include "sign/OptionReader.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <variant>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,7 +30,11 @@
 
 namespace {
 
-constexpr int CannotStart = 1;
+// What the server's exit code says.
+enum class ExitCode : int {
+    Stopped = 0,     // a stop was asked for (or --help, --version)
+    CannotStart = 1, // a usage error, or no face, no address to listen on
+};
 
 const char* const Name = "vesk-mivalys2-server";
 
@@ -48,12 +54,6 @@ constexpr int MappedAllocationBytes = 4 << 20;
 
 void say(const std::string& text) { std::fprintf(stderr, "%s : %s\n", Name, text.c_str()); }
 
-void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 // As many connections as the descriptors allow, up to the bound: the soft limit is
 // raised to the hard one, as servers do.
 unsigned connectionLimit()
@@ -72,95 +72,111 @@ unsigned connectionLimit()
                                        server::MaxConnections));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The options to serve with, or the code to end with at once: --help, --version or a
+// usage error.
+std::variant<server::ServerOptions, ExitCode> optionsToServe(int argc, char** argv)
 {
-    server::ServerOptions options;
     try {
-        options = server::parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+        server::ServerOptions options = server::parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.mode == server::ServerOptions::Mode::Serve)
+            return options;
+        const bool help = options.mode == server::ServerOptions::Mode::Help;
+        std::fputs((help ? server::serverHelpText() : server::serverVersionText()).c_str(), stdout);
+        return ExitCode::Stopped;
     } catch (const server::UsageError& error) {
-        std::fprintf(stderr, "%s : %s\nAide : %s --help\n", Name, error.what(), Name);
-        return CannotStart;
+        std::fputs(sign::usageErrorText(Name, error).c_str(), stderr);
+        return ExitCode::CannotStart;
     }
-    if (options.mode == server::ServerOptions::Mode::Help) {
-        std::fputs(server::serverHelpText().c_str(), stdout);
-        return 0;
-    }
-    if (options.mode == server::ServerOptions::Mode::Version) {
-        std::fputs(server::serverVersionText().c_str(), stdout);
-        return 0;
-    }
+}
 
-    ::mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
-    ::mallopt(M_MMAP_THRESHOLD, MappedAllocationBytes);
-
-    // The stop signals are waited for by the main thread alone: blocked before any
-    // other thread starts, so that every thread inherits the mask.
+// The stop signals are waited for by the main thread alone: blocked before any other
+// thread starts, so that every thread inherits the mask.
+sigset_t blockStopSignals()
+{
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    return stopSignals;
+}
 
-    // Never a window on a screen: Qt's smallest platform, with the fonts of the machine's
-    // font configuration (as the window and the sign command have them, so that the
-    // bytes are theirs), whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:fontconfig");
-    render::installFontConfiguration();
-    qInstallMessageHandler(qtMessage);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    const QGuiApplication app(qtArgc, qtArgv);
-    render::registerOwnFonts();
-
-    const std::string facesDir = options.facesDir.empty() ? sign::defaultFacesFolder() : options.facesDir;
+// The faces, read once; none at all is a wrong folder: better refused at once than
+// served as 24 errors.
+std::optional<server::HeldFaces> readFaces(const std::string& facesDir)
+{
     server::HeldFaces faces = server::HeldFaces::read(facesDir);
-    // No face at all is a wrong folder: better refused at once than served as 24 errors.
     if (faces.readCount() == 0) {
         say("aucun visage n'a pu être lu dans « " + facesDir + " » (" + faces.failure(sign::FaceTable.front().number)
             + ") : arrêt ; --faces nomme le dossier des visages");
-        return CannotStart;
+        return std::nullopt;
     }
     for (const sign::FaceEntry& entry : sign::FaceTable)
         if (!faces.picture(entry.number))
             say("visage illisible, ses pancartes répondront 500 : " + faces.failure(entry.number));
+    return faces;
+}
 
+// Serves until a stop signal comes, then ends the answers under way.
+void serve(const server::ServerOptions& options, server::HeldFaces faces, const std::string& facesDir,
+           const sigset_t& stopSignals)
+{
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     // One per core by default, within the bound that --threads has (and a service's
     // unit counts its tasks by).
     const int threads = options.threads > 0 ? options.threads : std::min(int(cores), server::MaxThreads);
-    try {
-        const server::Pages pages = server::Pages::load();
-        // A character our fonts lack is drawn by a font of the machine: instances whose
-        // machines have other fonts draw such signs otherwise, so their tags differ too.
-        const std::string drawnBy = std::string(VESK_VERSION) + " " + render::machineFontsDigest().toStdString();
-        server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
-                                QueuedSignsPerThread * std::size_t(threads));
-        server::HttpSettings settings;
-        settings.listen = options.listen;
-        settings.ioThreads = std::min(cores, MaxIoThreads);
-        settings.connectionLimit = connectionLimit();
-        settings.timeoutSeconds = options.timeoutSeconds;
-        settings.quiet = options.quiet;
-        server::HttpServer http(signs, pages, settings);
-        http.start();
-        const std::string host = options.listen.shown.substr(0, options.listen.shown.rfind(':'));
-        say("à l'écoute sur http://" + host + ":" + std::to_string(http.port()) + "/ (visages de « " + facesDir
-            + " », " + std::to_string(threads) + " fils de rendu, cache de " + std::to_string(options.cacheMb)
-            + " Mio)");
+    const server::Pages pages = server::Pages::load();
+    // A character our fonts lack is drawn by a font of the machine: instances whose
+    // machines have other fonts draw such signs otherwise, so their tags differ too.
+    const std::string drawnBy = std::string(VESK_VERSION) + " " + render::machineFontsDigest().toStdString();
+    server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
+                            QueuedSignsPerThread * std::size_t(threads));
+    server::HttpSettings settings;
+    settings.listen = options.listen;
+    settings.ioThreads = std::min(cores, MaxIoThreads);
+    settings.connectionLimit = connectionLimit();
+    settings.timeoutSeconds = options.timeoutSeconds;
+    settings.quiet = options.quiet;
+    server::HttpServer http(signs, pages, settings);
+    http.start();
+    const std::string host = options.listen.shown.substr(0, options.listen.shown.rfind(':'));
+    say("à l'écoute sur http://" + host + ":" + std::to_string(http.port()) + "/ (visages de « " + facesDir + " », "
+        + std::to_string(threads) + " fils de rendu, cache de " + std::to_string(options.cacheMb) + " Mio)");
 
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        say("arrêt demandé : plus de nouvelle connexion, fin des réponses en cours");
-        if (!http.drain(server::DrainLimit))
-            say("des réponses n'ont pas fini à temps : leurs connexions sont fermées");
-        http.stop();
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    say("arrêt demandé : plus de nouvelle connexion, fin des réponses en cours");
+    if (!http.drain(server::DrainLimit))
+        say("des réponses n'ont pas fini à temps : leurs connexions sont fermées");
+    http.stop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Read before Qt starts: a usage error, --help and --version answer at once.
+    const std::variant<server::ServerOptions, ExitCode> read = optionsToServe(argc, argv);
+    if (const ExitCode* exit = std::get_if<ExitCode>(&read))
+        return int(*exit);
+    const server::ServerOptions& options = std::get<server::ServerOptions>(read);
+
+    ::mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
+    ::mallopt(M_MMAP_THRESHOLD, MappedAllocationBytes);
+    const sigset_t stopSignals = blockStopSignals();
+    const render::HeadlessStart start(argv[0]);
+
+    const std::string facesDir = options.facesDir.empty() ? sign::defaultFacesFolder() : options.facesDir;
+    std::optional<server::HeldFaces> faces = readFaces(facesDir);
+    if (!faces)
+        return int(ExitCode::CannotStart);
+    try {
+        serve(options, std::move(*faces), facesDir, stopSignals);
     } catch (const std::exception& failure) {
-        say(failure.what());
-        return CannotStart;
+        say(sign::failureText(failure));
+        return int(ExitCode::CannotStart);
     }
     say("arrêté");
-    return 0;
+    return int(ExitCode::Stopped);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace sign {
 
@@ -41,6 +42,15 @@ const char* frenchDescription(int e)
 }
 
 } // namespace
+
+std::string failureText(const std::exception& failure)
+{
+    if (const auto* ours = dynamic_cast<const Exception*>(&failure))
+        return ours->message();
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return systemErrorText(ENOMEM);
+    return UnexpectedFailureText;
+}
 
 std::string systemErrorText(int errorNumber)
 {

@@ -7,18 +7,48 @@
 // box's period rule).
 namespace sign {
 
+// What kind of failure it is, whatever its text: a door says no by it.
+enum class FailureKind {
+    Other,          // a failure of the program itself, not of what it was given
+    Open,           // a file that cannot be opened
+    Create,         // a file that cannot be created
+    Read,           // a stream that ends or fails while it is read
+    Write,          // a stream that cannot be written
+    InvalidGraphic, // a picture that cannot be read or held
+    Clipboard,      // the clipboard refuses
+    Refused,        // what a user asked cannot be done as asked
+};
+
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string message() const { return what(); }
+    virtual FailureKind kind() const noexcept { return FailureKind::Other; }
 };
 
-class EFOpenError : public Exception { using Exception::Exception; };
-class EFCreateError : public Exception { using Exception::Exception; };
-class EReadError : public Exception { using Exception::Exception; };
-class EWriteError : public Exception { using Exception::Exception; };
-class EInvalidGraphic : public Exception { using Exception::Exception; };
-class EClipboardException : public Exception { using Exception::Exception; };
+// One class per kind, so that a failure is caught by its kind.
+template <FailureKind Kind>
+class FailureOf : public Exception {
+public:
+    using Exception::Exception;
+    FailureKind kind() const noexcept override { return Kind; }
+};
+
+using EFOpenError = FailureOf<FailureKind::Open>;
+using EFCreateError = FailureOf<FailureKind::Create>;
+using EReadError = FailureOf<FailureKind::Read>;
+using EWriteError = FailureOf<FailureKind::Write>;
+using EInvalidGraphic = FailureOf<FailureKind::InvalidGraphic>;
+using EClipboardException = FailureOf<FailureKind::Clipboard>;
+// A failure a user can mend, of what was asked (an order, an option, a batch file):
+// what the command line reports and the server answers with a 4xx.
+using Refused = FailureOf<FailureKind::Refused>;
+
+// The text a user reads for a failure that is not one of ours (a library's, the C++
+// library's): never its own words, which are not French.
+inline const char* const UnexpectedFailureText = "erreur interne du programme";
+// The French text of any failure: ours as it is, any other the text above.
+std::string failureText(const std::exception& failure);
 
 inline const char* const ReadErrorText = "Erreur de lecture du flux";
 inline const char* const WriteErrorText = "Erreur d'écriture dans le flux";

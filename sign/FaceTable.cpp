@@ -61,6 +61,13 @@ const FaceEntry* findFace(int faceNumber)
     return face == FaceTable.end() ? nullptr : &*face;
 }
 
+std::string faceNumberText(int faceNumber)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", faceNumber);
+    return text;
+}
+
 namespace {
 
 // "NN.bmp": only a face's own number, two digits always, and never a file of no face.
@@ -68,9 +75,7 @@ std::string faceFileLeaf(int faceNumber)
 {
     if (!findFace(faceNumber))
         throw Exception("Aucun visage ne porte le numéro " + std::to_string(faceNumber));
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.bmp", faceNumber);
-    return name;
+    return faceNumberText(faceNumber) + ".bmp";
 }
 
 } // namespace

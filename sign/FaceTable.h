@@ -33,6 +33,9 @@ FacePick hitTest(int x, int y);
 // command line and the server all find a face by its number here.
 const FaceEntry* findFace(int faceNumber);
 
+// "07": a face's number in two digits, as its file and the messages write it.
+std::string faceNumberText(int faceNumber);
+
 // "Faces//NN.bmp": the face file of a face number, relative to the working folder. A
 // number that no face has (17 to 19, or outside 1 to 27): Exception.
 std::string faceFileName(int faceNumber);

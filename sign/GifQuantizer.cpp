@@ -2,12 +2,12 @@
 // again and again, and refined by k-means. The remapping is in GifRemap.cpp.
 #include "sign/GifQuantizer.h"
 
+#include "sign/Errors.h"
 #include "sign/NearestColour.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 
 namespace sign {
 
@@ -289,10 +289,10 @@ std::vector<Colour> kMeans(std::vector<Colour> palette, const std::vector<Sample
 std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours)
 {
     if (maxColours < 1 || maxColours > MaxGifColours)
-        throw std::invalid_argument("adaptivePalette: " + std::to_string(maxColours)
-                                    + " colours asked (1 to 256 are possible)");
+        throw EInvalidGraphic("Une palette GIF de " + std::to_string(maxColours)
+                              + " couleurs est demandée : de 1 à 256 sont possibles");
     if (picture.pixels.size() > (std::size_t(1) << 30))
-        throw std::invalid_argument("adaptivePalette: more than 2^30 pixels");
+        throw EInvalidGraphic("Une image de plus de 2^30 pixels ne peut pas être réduite en couleurs GIF");
     std::vector<Sample> samples = colourSamples(picture, MostSamples);
     // Few enough colours: each keeps its own entry, and the picture comes out exact.
     if (samples.size() <= std::size_t(maxColours)) {

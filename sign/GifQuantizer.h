@@ -22,14 +22,14 @@ struct IndexedPicture {
 // The picture's own colours (in order of first appearance) when there are at most
 // maxColours of them; otherwise maxColours entries or fewer chosen to keep the squared
 // error small. maxColours must lie in 1 .. MaxGifColours, and the picture may hold at
-// most 2^30 pixels (std::invalid_argument otherwise); a picture without pixels gets an
+// most 2^30 pixels (EInvalidGraphic otherwise); a picture without pixels gets an
 // empty palette.
 std::vector<Pixel> adaptivePalette(const Bitmap& picture, int maxColours = MaxGifColours);
 
 // Maps every pixel to the palette, passing part of each pixel's error on to its
 // neighbours where the picture is smooth. The palette must hold 1 .. MaxGifColours
 // entries, or none for a picture without pixels, and the picture's pixels must match
-// its size (std::invalid_argument otherwise).
+// its size (EInvalidGraphic otherwise).
 std::vector<std::uint8_t> ditherToPalette(const Bitmap& picture, const std::vector<Pixel>& palette);
 
 // adaptivePalette, then ditherToPalette.

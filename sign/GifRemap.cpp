@@ -2,11 +2,11 @@
 // with an error diffusion that leaves flat areas and edges clean.
 #include "sign/GifQuantizer.h"
 
+#include "sign/Errors.h"
 #include "sign/NearestColour.h"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace sign {
 
@@ -20,10 +20,10 @@ void checkPalette(const Bitmap& picture, std::size_t size)
 {
     if (picture.width < 0 || picture.height < 0
         || picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
-        throw std::invalid_argument("ditherToPalette: the picture's pixels do not match its size");
+        throw EInvalidGraphic(InvalidBitmapText);
     if (picture.pixels.empty() ? size > std::size_t(MaxGifColours) : (size < 1 || size > std::size_t(MaxGifColours)))
-        throw std::invalid_argument("ditherToPalette: a palette of " + std::to_string(size)
-                                    + " entries (1 to 256 are possible)");
+        throw EInvalidGraphic("Une palette GIF de " + std::to_string(size)
+                              + " couleurs est donnée : de 1 à 256 sont possibles");
 }
 
 // The nearest entry to a colour of whole levels, remembered for the colours met last: a

@@ -244,6 +244,7 @@ FileIdentity FileSaver::save(const std::string& path, std::span<const std::uint8
         SaveTarget target;
         target.folder = identityOf(place.folder.get());
         target.name = place.name;
+        target.given = path;
         if (place.exists)
             target.existing = identityOf(place.target);
         rules_.checkTarget(target);

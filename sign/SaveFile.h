@@ -23,6 +23,7 @@ struct SaveTarget {
     FileIdentity folder;                  // the folder the file goes into
     std::string name;                     // the file's name in that folder
     std::optional<FileIdentity> existing; // the regular file it replaces, if any
+    std::string given;                    // the name save() was given, as it was given
 };
 
 // How a save finds its file.

@@ -1,5 +1,7 @@
 #include "sign/SignState.h"
 
+#include "sign/FaceTable.h"
+
 #include <utility>
 
 namespace sign {
@@ -51,6 +53,21 @@ SignState signFor(SignChoice choice)
     sign = withWritingColour(std::move(sign), choice.writing.value_or(ResetLineColor));
     sign = withBackgroundColour(std::move(sign), choice.background.value_or(ResetBackgroundColor));
     return withBoardColour(std::move(sign), choice.board.value_or(ResetBoardColor));
+}
+
+SignState signFor(const CheckedOrder& order, Bitmap face)
+{
+    const FaceEntry* entry = findFace(order.face);
+    if (!entry)
+        throw OrderRefused(orderRefusal(OrderReason::UnknownFace, {.quoted = "« " + std::to_string(order.face) + " »"}));
+    SignChoice choice;
+    choice.layout = entry->layout;
+    choice.face = std::move(face);
+    choice.lines = order.lines;
+    choice.writing = order.writing;
+    choice.board = order.board;
+    choice.background = order.background;
+    return signFor(std::move(choice));
 }
 
 } // namespace sign

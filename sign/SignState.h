@@ -2,6 +2,7 @@
 #include "sign/Bitmap.h"
 #include "sign/Color.h"
 #include "sign/SignLayout.h"
+#include "sign/SignOrder.h"
 
 #include <array>
 #include <optional>
@@ -64,5 +65,8 @@ struct SignChoice {
 // The sign the window shows after a reset, a press on that face and the lines and
 // colours chosen: the sign that the window would save.
 SignState signFor(SignChoice choice);
+// The same for an order the checker took, with its face's layout. `face`: the face's
+// picture, read by the door. OrderRefused for a face that is none of the sheet.
+SignState signFor(const CheckedOrder& order, Bitmap face);
 
 } // namespace sign

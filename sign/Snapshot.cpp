@@ -1,15 +1,8 @@
 #include "sign/Snapshot.h"
 
-#include "sign/TransparentDraw.h"
+#include "sign/Color.h"
 
 namespace sign {
-
-Bitmap previewFromCrop(const Bitmap& cornerCrop)
-{
-    Bitmap preview(SnapshotRect.width, SnapshotRect.height, rgb(255, 255, 255));
-    drawTransparent(preview, cornerCrop, PreviewDrawLeft, PreviewDrawTop);
-    return preview;
-}
 
 Bitmap snapshotFromSignArea(Bitmap signArea)
 {

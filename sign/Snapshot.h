@@ -13,16 +13,6 @@ inline constexpr Rect CornerCropRect{0, 0, 156, 179};
 // The window pixels that a saved picture holds.
 inline constexpr Rect SnapshotRect{24, 57, 132, 122};
 
-// Where the preview draws the corner crop: its origin lies left of and above the preview.
-inline constexpr int PreviewDrawLeft = -24;
-inline constexpr int PreviewDrawTop = -57;
-
-// The saved picture the way the save builds it: a white 132 × 122 bitmap onto which the
-// corner crop is drawn transparent at (-24, -57). So it holds the window's pixels in
-// SnapshotRect, with every pixel of the key colour (the corner crop's bottom-left
-// pixel, window pixel (0, 178)) white.
-Bitmap previewFromCrop(const Bitmap& cornerCrop);
-
 // The same picture from the window's pixels in SnapshotRect alone: the key colour is
 // the window's own colour, which the corner crop's bottom-left pixel always shows, so
 // every pixel of that colour turns white.

@@ -1,5 +1,6 @@
 #pragma once
 #include "sign/Color.h"
+#include "sign/SignOrder.h"
 #include "ui/TControl.h"
 
 #include <QLineEdit>
@@ -10,7 +11,7 @@
 // a double click of the left button.
 class TEdit : public QLineEdit {
 public:
-    static constexpr int DefaultMaxLength = 23;
+    static constexpr int DefaultMaxLength = sign::LineMaxLength;
 
     explicit TEdit(QWidget* parent);
 

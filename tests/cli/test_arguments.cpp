@@ -20,7 +20,7 @@ TEST(Arguments, OneSignTakesTheFaceLinesColoursAndTheFormatOfTheExtension)
                                "mes/faces"});
     ASSERT_EQ(a.mode, Arguments::Mode::Single);
     EXPECT_EQ(a.sign.face, 5);
-    EXPECT_EQ(a.sign.lines, (std::vector<QString>{"Salut", "les amis"}));
+    EXPECT_EQ(a.sign.lines, (std::array<std::u16string, 3>{u"Salut", u"les amis", u""}));
     EXPECT_EQ(a.sign.writing, sign::fromRgb(255, 0, 0));
     EXPECT_EQ(a.sign.board, sign::fromRgb(0, 255, 0));
     EXPECT_EQ(a.sign.background, sign::fromRgb(0, 0, 255));
@@ -34,21 +34,21 @@ TEST(Arguments, OneSignTakesTheFaceLinesColoursAndTheFormatOfTheExtension)
                                "gif", "-o", "x.png"});
     EXPECT_EQ(b.sign.face, 22);
     EXPECT_EQ(b.sign.lines.size(), 3u);
-    EXPECT_EQ(b.sign.lines[0], QStringLiteral("-- fin --"));
+    EXPECT_EQ(b.sign.lines[0], u"-- fin --");
     EXPECT_FALSE(b.sign.writing || b.sign.board || b.sign.background);
     EXPECT_EQ(b.sign.format, sign::ExportFormat::Gif);
 
     const Arguments c = parse({"--face", "01", "--format", "BMP", "-o", "-"});
     EXPECT_EQ(c.sign.output, "-");
     EXPECT_EQ(c.sign.format, sign::ExportFormat::Bmp);
-    EXPECT_TRUE(c.sign.lines.empty());
+    EXPECT_EQ(c.sign.lines, (std::array<std::u16string, 3>{}));
 }
 
 TEST(Arguments, TwentyThreeCharactersAreCountedAsTheEditBoxCountsThem)
 {
     // 23 UTF-16 units fit, whatever their UTF-8 length; one more does not.
     const std::string accents = "ééééééééééééééééééééééé";
-    EXPECT_EQ(parse({"--face", "1", "--line", accents, "-o", "a.png"}).sign.lines[0].size(), 23);
+    EXPECT_EQ(parse({"--face", "1", "--line", accents, "-o", "a.png"}).sign.lines[0].size(), 23u);
     EXPECT_THROW(parse({"--face", "1", "--line", accents + "e", "-o", "a.png"}), cli::Failure);
     // A character beyond the 16-bit plane takes two units, as in the box, and the
     // message says so.
@@ -65,7 +65,7 @@ TEST(Arguments, TwentyThreeCharactersAreCountedAsTheEditBoxCountsThem)
                      "la ligne 1 compte 46 unités : 23 au plus, comme dans la fenêtre, où un émoji compte pour deux");
     }
     // A line may hold a tab, as the box takes one from a paste.
-    EXPECT_EQ(parse({"--face", "1", "--line", "a\tb", "-o", "a.png"}).sign.lines[0], QStringLiteral("a\tb"));
+    EXPECT_EQ(parse({"--face", "1", "--line", "a\tb", "-o", "a.png"}).sign.lines[0], u"a\tb");
 }
 
 TEST(Arguments, UsageErrorsNameTheirReason)

@@ -191,7 +191,7 @@ TEST(BatchFile, RowsBecomeSignsOrTheirReason)
     ASSERT_TRUE(rows[0].request) << rows[0].problem;
     EXPECT_EQ(rows[0].line, 2);
     EXPECT_EQ(rows[0].request->face, 5);
-    EXPECT_EQ(rows[0].request->lines, (std::vector<QString>{"Salut", "les; amis"}));
+    EXPECT_EQ(rows[0].request->lines, (std::array<std::u16string, 3>{u"Salut", u"les; amis", u""}));
     EXPECT_EQ(rows[0].request->writing, sign::fromRgb(255, 0, 0));
     EXPECT_FALSE(rows[0].request->board);
     EXPECT_EQ(rows[0].request->format, sign::ExportFormat::Gif);
@@ -201,7 +201,7 @@ TEST(BatchFile, RowsBecomeSignsOrTheirReason)
     // in its place; a line may hold a tab, as the window's box takes one.
     ASSERT_TRUE(rows[1].request) << rows[1].problem;
     EXPECT_EQ(rows[1].request->face, 22);
-    EXPECT_EQ(rows[1].request->lines, (std::vector<QString>{"un", "", "tr\tois"}));
+    EXPECT_EQ(rows[1].request->lines, (std::array<std::u16string, 3>{u"un", u"", u"tr\tois"}));
     EXPECT_EQ(rows[1].request->board, sign::fromRgb(0, 255, 0));
     EXPECT_EQ(rows[1].request->background, sign::fromRgb(0, 0, 255));
     EXPECT_EQ(rows[1].request->format, sign::ExportFormat::Bmp);
@@ -231,7 +231,7 @@ TEST(BatchFile, RowsBecomeSignsOrTheirReason)
     // A short record leaves its last columns empty.
     ASSERT_TRUE(rows[11].request) << rows[11].problem;
     EXPECT_EQ(rows[11].request->face, 20);
-    EXPECT_TRUE(rows[11].request->lines.empty());
+    EXPECT_EQ(rows[11].request->lines, (std::array<std::u16string, 3>{}));
     EXPECT_EQ(rows[11].request->output, "j.png");
 }
 
@@ -310,7 +310,7 @@ TEST(BatchFile, ASemicolonBatchMayBeginWithBlankLines)
         const std::vector<cli::BatchRow> rows = readBatch(blank + "face;line1;output\r\n22;\"a;b\";semi.png\r\n");
         ASSERT_EQ(rows.size(), 1u);
         ASSERT_TRUE(rows[0].request) << rows[0].problem;
-        EXPECT_EQ(rows[0].request->lines, (std::vector<QString>{"a;b"}));
+        EXPECT_EQ(rows[0].request->lines, (std::array<std::u16string, 3>{u"a;b", u"", u""}));
         EXPECT_EQ(rows[0].request->output, "semi.png");
         EXPECT_EQ(rows[0].line, blank.size() > 4 ? 4 : 3);
     }

@@ -10,6 +10,16 @@
 #include <cstdint>
 #include <string_view>
 
+namespace {
+
+// Whether the target's path lies under /signe/ (the query is not looked at).
+bool isSignTarget(std::string_view target)
+{
+    return target.substr(0, target.find('?')).starts_with(server::SignPathPrefix);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view target(reinterpret_cast<const char*>(data), size);
@@ -27,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const server::SignRequest& sign = std::get<server::SignRequest>(read);
-    if (!sign::findFace(sign.face) || !server::isSignTarget(target))
+    if (!sign::findFace(sign.face) || !isSignTarget(target))
         __builtin_trap();
     for (std::size_t i = 0; i < sign.lines.size(); ++i) {
         const std::u16string& line = sign.lines[i];
-        if (line.size() > std::size_t(server::LineMaxLength) || (int(i) >= server::linesShown(sign.face) && !line.empty()))
+        if (line.size() > std::size_t(sign::LineMaxLength) || (int(i) >= sign::linesShown(sign.face) && !line.empty()))
             __builtin_trap();
         for (char16_t c : line)
             if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F))

@@ -3,6 +3,7 @@
 // honour refused at the door.
 #include "QuantiserBenchSet.h"
 #include "WriterPictures.h"
+#include "sign/Errors.h"
 #include "sign/GifQuantizer.h"
 #include "sign/ImageWriters.h"
 #include "sign/NearestColour.h"
@@ -70,17 +71,17 @@ TEST(GifQuantizer, CountsItCannotHonourAreRefused)
     const Bitmap picture = manyColours();
     for (const int count : {0, -1, -5, 257, 300, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(count);
-        EXPECT_THROW(adaptivePalette(picture, count), std::invalid_argument);
+        EXPECT_THROW(adaptivePalette(picture, count), EInvalidGraphic);
     }
     EXPECT_EQ(adaptivePalette(picture, 1).size(), 1u);
     EXPECT_EQ(adaptivePalette(picture, 256).size(), 256u);
 
     const std::vector<Pixel> tooMany(257, rgb(1, 2, 3));
-    EXPECT_THROW(ditherToPalette(picture, tooMany), std::invalid_argument);
-    EXPECT_THROW(ditherToPalette(picture, {}), std::invalid_argument);
+    EXPECT_THROW(ditherToPalette(picture, tooMany), EInvalidGraphic);
+    EXPECT_THROW(ditherToPalette(picture, {}), EInvalidGraphic);
     Bitmap mismatched = picture;
     mismatched.pixels.pop_back();
-    EXPECT_THROW(ditherToPalette(mismatched, {rgb(0, 0, 0)}), std::invalid_argument);
+    EXPECT_THROW(ditherToPalette(mismatched, {rgb(0, 0, 0)}), EInvalidGraphic);
 
     // A picture without pixels has nothing to refuse: an empty palette, no indices.
     for (const Bitmap& empty : {Bitmap(0, 0), Bitmap(0, 5), Bitmap(7, 0)}) {

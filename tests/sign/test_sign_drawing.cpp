@@ -86,7 +86,7 @@ TEST(Snapshot, RuleAndPreviewPathAgree)
     EXPECT_EQ(crop.at(155, 178), window.at(155, 178));
 
     const Bitmap byRule = snapshotByRule(window);
-    EXPECT_EQ(previewFromCrop(crop), byRule);
+    EXPECT_EQ(snapshot_rule::previewFromCrop(crop), byRule);
     EXPECT_EQ(byRule.at(30 - 24, 70 - 57), rgb(255, 255, 255));
     EXPECT_EQ(byRule.at(131, 121), rgb(255, 255, 255));
     EXPECT_EQ(byRule.at(0, 0), window.at(24, 57));

@@ -3,6 +3,7 @@
 // it, for the tests to hold the save against.
 #include "sign/Bitmap.h"
 #include "sign/Snapshot.h"
+#include "sign/TransparentDraw.h"
 
 #include <algorithm>
 
@@ -33,6 +34,19 @@ inline sign::Bitmap snapshotByRule(const sign::Bitmap& windowImage)
         }
     }
     return out;
+}
+
+// The saved picture the way the save once built it, held against the rule: a white
+// 132 × 122 bitmap onto which the corner crop is drawn transparent at (-24, -57), where
+// the preview's origin lies left of and above it.
+inline constexpr int PreviewDrawLeft = -24;
+inline constexpr int PreviewDrawTop = -57;
+
+inline sign::Bitmap previewFromCrop(const sign::Bitmap& cornerCrop)
+{
+    sign::Bitmap preview(sign::SnapshotRect.width, sign::SnapshotRect.height, sign::rgb(255, 255, 255));
+    sign::drawTransparent(preview, cornerCrop, PreviewDrawLeft, PreviewDrawTop);
+    return preview;
 }
 
 } // namespace snapshot_rule

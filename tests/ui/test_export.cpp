@@ -274,7 +274,7 @@ TEST_F(WindowTest, TheCornerRenderedAloneIsTheCornerOfTheWholeWindow)
         ASSERT_EQ(corner.height, 179);
         EXPECT_EQ(corner, snapshot_rule::cropTopLeft(whole, 156, 179));
         // And the saved picture made from it is the rule's.
-        EXPECT_EQ(sign::previewFromCrop(corner), snapshot_rule::snapshotByRule(whole));
+        EXPECT_EQ(snapshot_rule::previewFromCrop(corner), snapshot_rule::snapshotByRule(whole));
         // Any other part rendered alone is that part of the whole too.
         const QRect signArea(24, 59, 132, 122);
         EXPECT_EQ(form->GetFormImage(signArea), region(whole, signArea));
