@@ -16,6 +16,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -37,6 +40,8 @@ struct HttpSettings {
     unsigned connectionLimit = MaxConnections;
     unsigned timeoutSeconds = 10;
     bool quiet = false;
+    // The --public-url: the beginning of absolute addresses (see addressBase).
+    std::string publicUrl;
 };
 
 class HttpServer {
@@ -72,6 +77,11 @@ private:
     MHD_Result route(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerHealth(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page);
+    MHD_Result answerShare(MHD_Connection* connection, Exchange& exchange, std::string_view target);
+    MHD_Result answerOembed(MHD_Connection* connection, Exchange& exchange, std::string_view target);
+    MHD_Result answerMade(MHD_Connection* connection, Exchange& exchange, const std::string& body,
+                          const char* contentType, bool anyOrigin);
+    std::string addressBaseOf(MHD_Connection* connection) const;
     MHD_Result answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request);
     MHD_Result answerOutcome(MHD_Connection* connection, Exchange& exchange, const SignOutcome& outcome);
     MHD_Result refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal);
@@ -82,6 +92,8 @@ private:
     const HttpSettings settings_;
     HeaderDeadline deadline_;
     MHD_Daemon* daemon_ = nullptr;
+    // The Host values that name this server (set once it listens).
+    std::vector<std::string> ownHosts_;
     std::atomic<bool> draining_{false};
     // Requests whose headers are in and whose answer has not ended, and the connections
     // open.

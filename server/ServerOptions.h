@@ -36,7 +36,15 @@ struct ServerOptions {
     // Seconds a connection may stay idle, or take to send a request's headers.
     unsigned timeoutSeconds = 10;
     bool quiet = false;
+    // Where the server is reached from outside ("https://pancartes.example"), without a
+    // final slash: the beginning of the absolute addresses of its share pages. Empty:
+    // see addressBase.
+    std::string publicUrl;
 };
+
+// "http://host[:port][/path]" or https: no query, no fragment, no space or quote; the
+// final slash left out. UsageError otherwise.
+std::string parsePublicUrl(const std::string& text);
 
 // The bounds of the numeric options.
 inline constexpr int MaxThreads = 256;
