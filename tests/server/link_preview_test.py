@@ -82,9 +82,9 @@ class LinkPreview(unittest.TestCase):
              'Salut les amis'),
             ('/pancarte/27/On_y_va_~q/%C3%A0_20_h?board=ffff00',
              ['--face', '27', '--line', 'On y va ?', '--line', 'à 20 h', '--board', '#FFFF00'], 'On y va ? à 20 h'),
-            ('/pancarte/24/%22%3E%3Cscript%3Ealert(1)%3C~sscript%3E/&amp;',
-             ['--face', '24', '--line', '"><script>alert(1)</script>', '--line', '&amp;'],
-             '"><script>alert(1)</script> &amp;'),
+            ('/pancarte/24/%22%3E%3Cscript%3Ea()%3C~sscript%3E/&amp;',
+             ['--face', '24', '--line', '"><script>a()</script>', '--line', '&amp;'],
+             '"><script>a()</script> &amp;'),
         ]
         for share, command, title in cases:
             with self.subTest(share):
