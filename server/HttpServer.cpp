@@ -264,8 +264,18 @@ MHD_Result HttpServer::answerShare(MHD_Connection* connection, Exchange& exchang
 MHD_Result HttpServer::answerOembed(MHD_Connection* connection, Exchange& exchange, std::string_view target)
 {
     const std::size_t mark = target.find('?');
-    const std::string base = addressBaseOf(connection);
-    const SignUrl read = readOembedQuery(mark == std::string_view::npos ? "" : target.substr(mark + 1), base);
+    const std::string_view query = mark == std::string_view::npos ? "" : target.substr(mark + 1);
+    std::string base = addressBaseOf(connection);
+    SignUrl read = readOembedQuery(query, base);
+    // Without a public base, an address that names the server by any of its own names is
+    // one of ours, whatever Host this request came with.
+    for (std::size_t i = 0; settings_.publicUrl.empty() && i < ownHosts_.size(); ++i) {
+        const Refusal* refusal = std::get_if<Refusal>(&read);
+        if (!refusal || refusal->status != MHD_HTTP_NOT_FOUND)
+            break;
+        base = "http://" + ownHosts_[i];
+        read = readOembedQuery(query, base);
+    }
     if (const Refusal* refusal = std::get_if<Refusal>(&read))
         return refuse(connection, exchange, *refusal);
     return answerMade(connection, exchange, oembedJson(std::get<SignRequest>(read), base), "application/json", true);

@@ -94,7 +94,8 @@ std::string descriptionOf(const SignRequest& request)
     std::string out = "Pancarte du visage " + sign::faceNumberText(request.face);
     if (name)
         out += std::string(" (") + name + ")";
-    out += lines.empty() ? ", sans texte." : " : « " + lines + " ».";
+    // French spacing, as the page writes it: a narrow no-break space before : and inside « ».
+    out += lines.empty() ? ", sans texte." : "\u202f: «\u202f" + lines + "\u202f».";
     return out + " Faite avec Vesk-Mivalys2.";
 }
 

@@ -42,6 +42,15 @@ TEST(ShareRoutes, SignsAndTheJsonAnswersAreOpenToAnyOriginThePageIsNot)
         EXPECT_EQ(askAs(server.port(), own, target).header("access-control-allow-origin"), "")
             << target;
     EXPECT_EQ(fetch(server.port(), "/openapi.json").value_or(HttpReply{}).header("content-type"), "application/json");
+    // An oEmbed address naming the server by its own name is ours whatever the Host.
+    const HttpReply photo = askAs(server.port(), "evil.example",
+                                  "/oembed?url=http%3A%2F%2Flocalhost%3A" + std::to_string(server.port())
+                                      + "%2Fpancarte%2F22%2Fa");
+    EXPECT_EQ(photo.status, 200) << photo.body;
+    EXPECT_NE(photo.body.find("\"url\":\"http://localhost:" + std::to_string(server.port()) + "/signe/22/a.png\""),
+              std::string::npos)
+        << photo.body;
+    EXPECT_EQ(photo.body.find("evil"), std::string::npos);
 
     // The share page is tagged and revalidated like the page; HEAD gives its headers.
     const HttpReply share = askAs(server.port(), own, "/pancarte/22/a");
