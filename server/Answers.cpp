@@ -44,6 +44,7 @@ Answer signAnswer(const SignFile& file)
                        {{MHD_HTTP_HEADER_CONTENT_TYPE, contentTypeOf(file.format)},
                         {MHD_HTTP_HEADER_ETAG, file.tag.c_str()},
                         {MHD_HTTP_HEADER_CACHE_CONTROL, SignCacheControl},
+                        {MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, AnyOrigin},
                         {"X-Content-Type-Options", "nosniff"},
                         {"Content-Disposition", disposition.c_str()}}),
             file.bytes.size()};
@@ -51,13 +52,29 @@ Answer signAnswer(const SignFile& file)
 
 Answer pageAnswer(const Page& page)
 {
-    return {withHeaders(fixedBytes(page.bytes.data(), page.bytes.size()),
-                       {{MHD_HTTP_HEADER_CONTENT_TYPE, page.contentType.c_str()},
-                        {MHD_HTTP_HEADER_ETAG, page.tag.c_str()},
-                        {MHD_HTTP_HEADER_CACHE_CONTROL, page.cacheControl},
-                        {"Content-Security-Policy", PageSecurityPolicy},
-                        {"X-Content-Type-Options", "nosniff"}}),
-            page.bytes.size()};
+    MHD_Response* response = withHeaders(fixedBytes(page.bytes.data(), page.bytes.size()),
+                                          {{MHD_HTTP_HEADER_CONTENT_TYPE, page.contentType.c_str()},
+                                           {MHD_HTTP_HEADER_ETAG, page.tag.c_str()},
+                                           {MHD_HTTP_HEADER_CACHE_CONTROL, page.cacheControl},
+                                           {"Content-Security-Policy", PageSecurityPolicy},
+                                           {"X-Content-Type-Options", "nosniff"}});
+    if (std::string_view(page.contentType).starts_with("application/json"))
+        response = withHeaders(response, {{MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, AnyOrigin}});
+    return {response, page.bytes.size()};
+}
+
+Answer madeAnswer(const std::string& body, const char* contentType, const std::string& tag, bool anyOrigin)
+{
+    MHD_Response* response = withHeaders(
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY),
+        {{MHD_HTTP_HEADER_CONTENT_TYPE, contentType},
+         {MHD_HTTP_HEADER_ETAG, tag.c_str()},
+         {MHD_HTTP_HEADER_CACHE_CONTROL, PageCacheControl},
+         {"Content-Security-Policy", PageSecurityPolicy},
+         {"X-Content-Type-Options", "nosniff"}});
+    if (anyOrigin)
+        response = withHeaders(response, {{MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, AnyOrigin}});
+    return {response, body.size()};
 }
 
 Answer notModifiedAnswer(const std::string& tag, const char* cacheControl)

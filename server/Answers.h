@@ -17,6 +17,9 @@ inline constexpr const char* SignCacheControl = "public, max-age=31536000, immut
 inline constexpr const char* PageCacheControl = "no-cache";
 // The page and what it loads come from this server alone.
 inline constexpr const char* PageSecurityPolicy = "default-src 'self'";
+// Signs and the JSON answers are public and carry no credentials: any site's script may
+// read them.
+inline constexpr const char* AnyOrigin = "*";
 // What a client waits before asking again when the render queue is full.
 inline constexpr const char* RetryAfterSeconds = "1";
 
@@ -34,6 +37,9 @@ struct Answer {
 Answer signAnswer(const SignFile& file);
 // A page of the server (its bytes live as long as the Pages).
 Answer pageAnswer(const Page& page);
+// A text made for the request (a share page, an oEmbed answer), copied into the answer,
+// with its tag and PageCacheControl; `anyOrigin` adds Access-Control-Allow-Origin: *.
+Answer madeAnswer(const std::string& body, const char* contentType, const std::string& tag, bool anyOrigin);
 // 304 for a tag that the client holds.
 Answer notModifiedAnswer(const std::string& tag, const char* cacheControl);
 // "ok", for load balancers.

@@ -16,6 +16,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -40,6 +43,8 @@ struct HttpSettings {
     // holds many is refused more, rather than taking the others' turn.
     unsigned perAddressLimit = 0;
     bool quiet = false;
+    // The --public-url: the beginning of absolute addresses (see addressBase).
+    std::string publicUrl;
 };
 
 class HttpServer {
@@ -83,6 +88,11 @@ private:
     MHD_Result route(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerHealth(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page);
+    MHD_Result answerShare(MHD_Connection* connection, Exchange& exchange, std::string_view target);
+    MHD_Result answerOembed(MHD_Connection* connection, Exchange& exchange, std::string_view target);
+    MHD_Result answerMade(MHD_Connection* connection, Exchange& exchange, const std::string& body,
+                          const char* contentType, bool anyOrigin);
+    std::string addressBaseOf(MHD_Connection* connection) const;
     MHD_Result answerSign(MHD_Connection* connection, Exchange& exchange, const SignRequest& request);
     MHD_Result answerOutcome(MHD_Connection* connection, Exchange& exchange, const SignOutcome& outcome);
     MHD_Result refuse(MHD_Connection* connection, Exchange& exchange, const Refusal& refusal);
@@ -95,6 +105,8 @@ private:
     MHD_Daemon* daemon_ = nullptr;
     // The listening socket once quiesced, closed once the library has stopped.
     MHD_socket quiesced_ = MHD_INVALID_SOCKET;
+    // The Host values that name this server (set once it listens).
+    std::vector<std::string> ownHosts_;
     std::atomic<bool> draining_{false};
     // Requests whose headers are in and whose answer has not ended, and the connections
     // open.

@@ -3,11 +3,12 @@
 // joined into one file, every file the page loads named by its content (so that a
 // browser may keep it for a year), and a gzip copy of each text file.
 //
-//   vesk-mivalys2-page-build OUT index.html pancarte.css planche.jpg icone.png part.js...
+//   vesk-mivalys2-page-build OUT index.html pancarte.css planche.jpg icone.png openapi.json
+//                            renvoi.js part.js...
 //
 // OUT receives index.html, pancarte.css, pancarte.js, planche.jpg, icone.png,
-// visages.json, a .gz beside each text file, and "noms": one line per file, its
-// resource name and the path it is served at.
+// visages.json, openapi.json, renvoi.js (the share pages' script), a .gz beside each
+// text file, and "noms": one line per file, its resource name and the path it is served at.
 #include "server/EntityTag.h"
 #include "sign/SignOrder.h"
 #include "sign/FaceTable.h"
@@ -133,8 +134,9 @@ struct Output {
 
 int main(int argc, char** argv)
 {
-    if (argc < 7) {
-        std::cerr << "usage: " << argv[0] << " OUT index.html pancarte.css planche.jpg icone.png part.js...\n";
+    if (argc < 9) {
+        std::cerr << "usage: " << argv[0]
+                  << " OUT index.html pancarte.css planche.jpg icone.png openapi.json renvoi.js part.js...\n";
         return 2;
     }
     try {
@@ -143,9 +145,11 @@ int main(int argc, char** argv)
         std::string css = readFile(argv[3]);
         const std::string sheet = readFile(argv[4]);
         const std::string icon = readFile(argv[5]);
+        const std::string api = readFile(argv[6]);
+        const std::string sendOn = readFile(argv[7]);
         // The parts share one scope and see nothing of the page's globals but what they use.
         std::string script = "'use strict';\n(() => {\n";
-        for (int i = 6; i < argc; ++i)
+        for (int i = 8; i < argc; ++i)
             script += readFile(argv[i]) + "\n";
         script += "})();\n";
 
@@ -154,6 +158,7 @@ int main(int argc, char** argv)
         replaceAll(css, "planche.jpg", sheetName);
         const std::string cssName = fingerprinted("pancarte.css", css);
         const std::string scriptName = fingerprinted("pancarte.js", script);
+        const std::string sendOnName = fingerprinted("renvoi.js", sendOn);
         replaceAll(html, "<!-- visages -->\n", faceButtons());
         replaceAll(html, "{{LigneMax}}", std::to_string(sign::LineMaxLength));
         replaceAll(html, "\"pancarte.css\"", "\"" + cssName + "\"");
@@ -167,6 +172,8 @@ int main(int argc, char** argv)
             {"planche.jpg", "/" + sheetName, sheet, false},
             {"icone.png", "/" + iconName, icon, false},
             {"visages.json", "/visages.json", facesJson(), true},
+            {"openapi.json", "/openapi.json", api, true},
+            {"renvoi.js", "/" + sendOnName, sendOn, true},
         };
         std::string names;
         for (const Output& o : outputs) {

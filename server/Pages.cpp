@@ -31,6 +31,8 @@ const PageSource PageTable[] = {
     {"planche.jpg", "image/jpeg", true},
     {"icone.png", "image/png", true},
     {"visages.json", "application/json", false},
+    {"openapi.json", "application/json", false},
+    {"renvoi.js", "text/javascript; charset=utf-8", true},
 };
 
 QByteArray resource(const std::string& name, bool required)
@@ -125,6 +127,7 @@ Pages Pages::load()
         Page page{servedPath(names, source.resource), source.contentType,
                   std::string(bytes.constData(), std::size_t(bytes.size())), {}, cacheControl, nullptr, nullptr};
         page.tag = contentTag(page.bytes);
+        page.resource = source.resource;
         if (const QByteArray gz = resource(std::string(source.resource) + ".gz", false); !gz.isEmpty()) {
             auto gzipped = std::make_shared<Page>(
                 Page{page.path, page.contentType, std::string(gz.constData(), std::size_t(gz.size())), {}, cacheControl, "gzip", nullptr});
@@ -134,6 +137,14 @@ Pages Pages::load()
         out.pages_.push_back(std::move(page));
     }
     return out;
+}
+
+const Page* Pages::byResource(std::string_view resource) const
+{
+    for (const Page& page : pages_)
+        if (page.resource == resource)
+            return &page;
+    return nullptr;
 }
 
 const Page* Pages::find(std::string_view path) const

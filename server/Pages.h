@@ -1,8 +1,8 @@
 #pragma once
 // The server's own files, compiled into the program: the sign maker page at /, the
-// files it loads and the face table (made at build time from server/page/ and the
-// face table of sign/). Each is read from the resources once, at start, with its gzip
-// form where it has one.
+// files it loads, the face table, the API's description and the share pages' script
+// (made at build time from server/ and the face table of sign/). Each is read from the
+// resources once, at start, with its gzip form where it has one.
 #include <microhttpd.h>
 
 #include <memory>
@@ -23,6 +23,7 @@ struct Page {
     const char* cacheControl;
     const char* encoding = nullptr;       // "gzip" for the compressed form
     std::shared_ptr<const Page> gzipped;  // the same file compressed, where it has one
+    std::string resource;                 // "pancarte.js": its name before the build named it
 };
 
 class Pages {
@@ -31,6 +32,8 @@ public:
     static Pages load();
     // The page at a path (the query left out); nullptr for none.
     const Page* find(std::string_view path) const;
+    // The page built from a resource ("renvoi.js"); nullptr for none.
+    const Page* byResource(std::string_view resource) const;
 
 private:
     std::vector<Page> pages_;

@@ -5,6 +5,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -17,8 +20,8 @@ namespace server {
 
 namespace {
 
-const sign::OptionNames Options{{"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address"},
-                                 {"--quiet"}};
+const sign::OptionNames Options{
+    {"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address", "--public-url"}, {"--quiet"}};
 
 // An option's name inside a message, as it was typed.
 std::string quotedName(std::string_view name) { return "« " + std::string(name) + " »"; }
@@ -80,6 +83,30 @@ ListenAddress parseListenAddress(const std::string& text)
     return out;
 }
 
+std::string parsePublicUrl(const std::string& text)
+{
+    const UsageError wrong("--public-url attend une adresse http:// ou https:// sans ? ni #, par exemple "
+                           "https://pancartes.example, pas « " + text + " »");
+    std::size_t schemeEnd = 0;
+    for (const char* scheme : {"http://", "https://"})
+        if (text.size() > std::strlen(scheme) && ::strncasecmp(text.c_str(), scheme, std::strlen(scheme)) == 0)
+            schemeEnd = std::strlen(scheme);
+    if (schemeEnd == 0 || text.size() > 512)
+        throw wrong;
+    for (unsigned char c : text)
+        if (c <= 0x20 || c >= 0x7F || std::strchr("?#\"<>\\^`{|}'", c))
+            throw wrong;
+    std::string out = text;
+    while (out.size() > schemeEnd && out.back() == '/')
+        out.pop_back();
+    const std::string host = out.substr(schemeEnd, out.find('/', schemeEnd) - schemeEnd);
+    if (host.empty() || host.front() == ':' || host.find('@') != std::string::npos)
+        throw wrong;
+    for (std::size_t i = 0; i < schemeEnd; ++i)
+        out[i] = char(std::tolower((unsigned char)out[i]));
+    return out;
+}
+
 ServerOptions parseServerOptions(const std::vector<std::string>& args)
 {
     ServerOptions out;
@@ -120,6 +147,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
             out.timeoutSeconds = unsigned(numberOption(option, value, 1, MaxTimeoutSeconds));
         else if (option == "--max-per-address")
             out.maxPerAddress = unsigned(numberOption(option, value, 0, MaxPerAddress));
+        else if (option == "--public-url")
+            out.publicUrl = parsePublicUrl(value);
     }
     return out;
 }
@@ -129,7 +158,7 @@ std::string serverHelpText()
     return R"(Utilisation :
   vesk-mivalys2-server [--listen ADRESSE:PORT] [--faces DOSSIER] [--threads N]
                        [--cache-mb N] [--timeout SECONDES] [--max-per-address N]
-                       [--quiet]
+                       [--public-url URL] [--quiet]
 
 Sert les pancartes de Vesk-Mivalys2 par HTTP : chaque adresse donne l'image que la
 fenêtre enregistrerait pour le même visage, les mêmes lignes et les mêmes couleurs,
@@ -139,6 +168,12 @@ octet pour octet.
       NN : le visage, 01 à 16 (2 lignes) ou 20 à 27 (3 lignes) ; les lignes absentes
       restent vides ; extension .gif, .png, .jpg ou .bmp ; couleurs en option.
       Dans une ligne : _ espace, __ souligné, ~q ?, ~s /, ~h #, ~p %, ~~ ~.
+  GET /pancarte/NN/ligne1/ligne2?board=RRGGBB
+      l'adresse à partager : une page dont les balises (Open Graph, oEmbed)
+      font apparaître la pancarte dans une discussion, et qui mène une personne
+      à la page qui fait les pancartes, cette pancarte chargée
+  GET /oembed?url=ADRESSE&format=json   la pancarte en oEmbed (« photo »)
+  GET /visages.json   les visages ; GET /openapi.json   la description de l'API
   GET /healthz   répond « ok »
   GET /          la page qui fait les pancartes dans un navigateur
 
@@ -156,6 +191,11 @@ octet pour octet.
   --max-per-address N    les connexions ouvertes à la fois depuis une même adresse
                          (64 par défaut ; 0 : sans limite, derrière un relais qui
                          les fait toutes venir de la sienne)
+  --public-url URL       l'adresse publique du serveur (https://pancartes.example),
+                         début des adresses absolues des pages à partager ; sans
+                         elle, seules les requêtes dont l'en-tête Host nomme
+                         l'adresse d'écoute (ou localhost) en reçoivent, les
+                         autres ont des adresses relatives
   --quiet                pas de ligne par requête sur la sortie d'erreur
   -h, --help             cette aide
   --version              la version

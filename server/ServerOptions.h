@@ -38,7 +38,15 @@ struct ServerOptions {
     // Connections open at once from one client address; 0: no bound but the server's.
     unsigned maxPerAddress = 64;
     bool quiet = false;
+    // Where the server is reached from outside ("https://pancartes.example"), without a
+    // final slash: the beginning of the absolute addresses of its share pages. Empty:
+    // see addressBase.
+    std::string publicUrl;
 };
+
+// "http://host[:port][/path]" or https: no query, no fragment, no space or quote; the
+// final slash left out. UsageError otherwise.
+std::string parsePublicUrl(const std::string& text);
 
 // The bounds of the numeric options.
 inline constexpr int MaxThreads = 256;

@@ -134,6 +134,7 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     settings.timeoutSeconds = options.timeoutSeconds;
     settings.perAddressLimit = options.maxPerAddress;
     settings.quiet = options.quiet;
+    settings.publicUrl = options.publicUrl;
     server::HttpServer http(signs, pages, settings);
     http.start();
     const std::string host = options.listen.shown.substr(0, options.listen.shown.rfind(':'));

@@ -66,6 +66,15 @@ function signAddress(sign, format = sign.format) {
     + (query.length ? '?' + query.join('&') : '');
 }
 
+// "https://…/pancarte/22/Salut/les_amis?board=FFFF80": the address to share, whole. A chat
+// unfolds it into the sign, since a server sees all of it; a person who follows it comes
+// back to this page with the sign.
+function shareAddress(sign) {
+  const query = colourQuery(sign);
+  return location.origin + '/pancarte/' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/')
+    + (query.length ? '?' + query.join('&') : '');
+}
+
 // "#22/Salut/les_amis?board=FFFF80": the page's own address for the same sign.
 function pageFragment(sign) {
   const query = colourQuery(sign);

@@ -32,6 +32,8 @@ function showSign({ controls = true } = {}) {
   imageLink.textContent = readable(imageLink.href);
   pageLink.href = pageFragment(sign);
   pageLink.textContent = readable(pageLink.href);
+  shareLink.href = shareAddress(sign);
+  shareLink.textContent = readable(shareLink.href);
   for (const b of faceButtons) b.setAttribute('aria-checked', String(Number(b.dataset.visage) === sign.face));
   if (controls) {
     boxes.forEach((box, i) => { box.value = sign.lines[i]; });

@@ -2,6 +2,7 @@
 
 const imageLink = $('#lien');
 const pageLink = $('#lien-page');
+const shareLink = $('#lien-partage');
 const shareButton = $('#partager');
 
 function cannotCopyImage() {
@@ -68,6 +69,8 @@ $('#copier-lien').addEventListener('click',
   () => copyLink(imageLink, 'Lien de l’image copié : collez-le dans un forum ou une discussion.'));
 $('#copier-lien-page').addEventListener('click',
   () => copyLink(pageLink, 'Lien pour modifier copié : il rouvre cette page avec cette pancarte.'));
+$('#copier-lien-partage').addEventListener('click',
+  () => copyLink(shareLink, 'Lien copié : dans une discussion, il s’ouvre sur la pancarte.'));
 
 // A phone's own sharing: the picture itself and its link, where the browser takes both.
 // Bitmaps are no chat's format: those share as PNG.

@@ -277,6 +277,14 @@ describe('copies', () => {
       await page.getByRole('button', { name: 'Copier le lien pour modifier' }).click();
       await page.getByText('Lien pour modifier copié').waitFor();
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${s.server.origin}/#22/Salut?board=FFFF80`);
+      await page.getByRole('button', { name: 'Copier le lien', exact: true }).click();
+      await page.getByText('Lien copié').waitFor();
+      const shared = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(shared, `${s.server.origin}/pancarte/22/Salut?board=FFFF80`);
+      // The share address unfolds into the same sign, and brings a person back to it.
+      const unfolded = await (await fetch(shared)).text();
+      assert.ok(unfolded.includes(`<meta property="og:image" content="${s.server.origin}/signe/22/Salut.png?board=FFFF80">`), unfolded);
+      assert.ok(unfolded.includes('<a id="ouvrir" href="/#22/Salut?board=FFFF80">'), unfolded);
 
       await page.getByRole('button', { name: 'Copier l’image' }).click();
       await page.getByText('Image copiée').waitFor();

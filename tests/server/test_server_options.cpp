@@ -69,6 +69,14 @@ TEST(ServerOptions, EachUsageErrorSaysWhatIsWrong)
         {{"--port", "80"}, "option inconnue « --port »"},
         {{"--quiet=1"}, "option inconnue « --quiet »"},
         {{"serve"}, "argument en trop « serve »"},
+        {{"--public-url", "ftp://pancartes.example"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "pancartes.example"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "https://"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "https://p.example/?a=1"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "https://p.example/#x"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "https://p.example/\"><script>"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "https://user@p.example"}, "--public-url attend une adresse http:// ou https://"},
+        {{"--public-url", "https://p.example/a b"}, "--public-url attend une adresse http:// ou https://"},
     };
     for (const auto& [args, text] : table) {
         try {
@@ -78,6 +86,18 @@ TEST(ServerOptions, EachUsageErrorSaysWhatIsWrong)
             EXPECT_EQ(std::string(error.what()).rfind(text, 0), 0u) << error.what();
         }
     }
+}
+
+TEST(ServerOptions, ThePublicUrlKeepsItsPathWithoutTheFinalSlash)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"https://pancartes.example", "https://pancartes.example"},
+        {"HTTPS://Pancartes.example/", "https://Pancartes.example"},
+        {"http://[2001:db8::1]:8080/outils/pancartes//", "http://[2001:db8::1]:8080/outils/pancartes"},
+    };
+    for (const auto& [given, kept] : table)
+        EXPECT_EQ(parseServerOptions({"--public-url", given}).publicUrl, kept);
+    EXPECT_TRUE(parseServerOptions({}).publicUrl.empty());
 }
 
 TEST(ServerOptions, HelpAndVersionAreFrench)

@@ -67,6 +67,16 @@ TEST_F(StartFolder, NoFileIsReadOrWrittenAfterTheStartWhateverTheAddress)
         {"/signe/22/%00.png", 400},
         {"//etc/passwd", 404},
         {"/signe/22/a.png?faces=/etc", 200},
+        {"/pancarte/07/Toujours_l%C3%A0", 200},
+        {"/pancarte/22/..%2F..%2Fetc%2Fpasswd", 200},
+        {"/pancarte/..%2F07/a", 404},
+        {"/pancarte/../../etc/passwd", 404},
+        {"/pancarte/22/%00", 400},
+        {"/oembed?url=file%3A%2F%2F%2Fetc%2Fpasswd&format=json", 404},
+        {"/oembed?url=%2Fpancarte%2F22%2F..%252F..%252Fetc&format=json", 200},
+        {"/oembed?url=http%3A%2F%2F127.0.0.1%2F..%2F..%2Fetc%2Fpasswd", 404},
+        {"/openapi.json/../../etc/passwd", 404},
+        {"/visages.json?../etc/passwd", 200},
     };
     for (const auto& [target, status] : hostile) {
         const std::optional<HttpReply> reply = fetch(server.port(), target);
