@@ -29,9 +29,9 @@ void SignMaker::make(const SignRequest& request) const
 {
     const sign::Bitmap picture = compose(request);
     if (request.output == "-")
-        writeToStandardOutput(sign::encode(request.format, picture));
+        writeToStandardOutput(sign::encodeOrder(request, picture));
     else
-        sign::writeImageFile(request.format, picture, request.output);
+        sign::saveFile(request.output, sign::encodeOrder(request, picture));
 }
 
 void writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
