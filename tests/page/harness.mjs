@@ -85,8 +85,9 @@ export async function startServer() {
 }
 
 // The file the sign command makes for the same sign, as bytes.
-export async function commandBytes({ face, lines, writing, board, background, format }) {
-  const args = ['--face', String(face), '--faces', required('VESK_FACES'), '--format', format, '-o', '-'];
+export async function commandBytes({ face, lines, writing, board, background, format, scale = 1 }) {
+  const args = ['--face', String(face), '--faces', required('VESK_FACES'), '--format', format,
+    '--scale', String(scale), '-o', '-'];
   for (const line of lines) args.push('--line', line);
   if (writing) args.push('--writing', writing);
   if (board) args.push('--board', board);
