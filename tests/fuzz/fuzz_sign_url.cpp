@@ -4,6 +4,7 @@
 // characters; a crash, a sanitizer report or a stray exception is a find.
 #include "server/SignUrl.h"
 #include "server/UrlText.h"
+#include "sign/Enlarge.h"
 #include "sign/FaceTable.h"
 
 #include <cstddef>
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const server::SignRequest& sign = std::get<server::SignRequest>(read);
-    if (!sign::findFace(sign.face) || !isSignTarget(target))
+    if (!sign::findFace(sign.face) || !isSignTarget(target) || sign.scale < sign::MinScale
+        || sign.scale > sign::MaxScale)
         __builtin_trap();
     for (std::size_t i = 0; i < sign.lines.size(); ++i) {
         const std::u16string& line = sign.lines[i];
