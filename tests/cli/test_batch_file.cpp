@@ -333,13 +333,7 @@ TEST(BatchFile, AScaleColumnEnlargesItsRowAndAGivenScaleTheOthers)
     cli::BatchRules rules;
     rules.scale = "2";
     const std::vector<cli::BatchRow> rows =
-        readBatch("face,output,Scale
-1,a.webp,4
-2,b.png, 1 
-3,c.gif
-4,d.png,
-5,e.png,5
-", rules);
+        readBatch("face,output,Scale\n1,a.webp,4\n2,b.png, 1 \n3,c.gif\n4,d.png,\n5,e.png,5\n", rules);
     ASSERT_EQ(rows.size(), 5u);
     const int expected[] = {4, 1, 2, 2};
     for (std::size_t i = 0; i < 4; ++i) {
