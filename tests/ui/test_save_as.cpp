@@ -9,9 +9,14 @@
 #include "sign/ScaledWriters.h"
 #include "tests/support/FailingWrites.h"
 #include "ui/SaveChoice.h"
+#include "ui/SaveDialog.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QFileDialog>
+#include <QTimer>
 
 using namespace export_test;
 
@@ -181,4 +186,35 @@ TEST(SaveChoice, AKnownExtensionNamesTheFormatElseTheFilterInForceDoes)
     };
     for (const auto& [path, filter, expected] : cases)
         EXPECT_EQ(formatForSaveName(path, filter), expected) << path;
+}
+
+// Where no portal answers, Qt's own dialog carries the size choice, named for screen
+// readers and after the dialog's own fields.
+TEST_F(WindowTest, QtsDialogOffersTheSizesAndGivesTheOnePicked)
+{
+    if (QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "a session bus answers: the portal's dialog would be asked";
+    createAndShow();
+    QString folder = QDir::currentPath();
+    QStringList offered;
+    QString accessibleName;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("sizeChoice"));
+        ASSERT_TRUE(sizes);
+        for (int i = 0; i < sizes->count(); ++i)
+            offered << sizes->itemText(i);
+        accessibleName = sizes->accessibleName();
+        sizes->setCurrentIndex(1);
+        dialog->selectFile(QStringLiteral("grand.webp"));
+        dialog->accept();
+    });
+    const std::optional<SaveTarget> target = runSaveDialog(form.get(), sign::ExportFormat::Png, folder);
+    EXPECT_EQ(offered, (QStringList{sizeChoiceText(1), sizeChoiceText(2), sizeChoiceText(3), sizeChoiceText(4)}));
+    EXPECT_EQ(accessibleName, QStringLiteral("Taille de l'image"));
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(QString::fromStdString(target->path).endsWith(QStringLiteral("/grand.webp")));
+    EXPECT_EQ(target->format, sign::ExportFormat::Webp);
+    EXPECT_EQ(target->scale, 2);
 }
