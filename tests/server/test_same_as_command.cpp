@@ -9,6 +9,7 @@
 #include "sign/BmpReader.h"
 #include "sign/Enlarge.h"
 #include "sign/ImageWriters.h"
+#include "sign/SignOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,21 +95,26 @@ TEST(SameAsCommand, EveryFormatAtEveryScaleHasTheCommandsBytesAndEachPixelASquar
 {
     ServerProcess server({"--faces", sampleFaces(), "--quiet"});
     ASSERT_NE(server.port(), 0) << server.errors();
-    const SameSign signs[] = {
-        {"/signe/22/Salut/les_amis", {"--face", "22", "--line", "Salut", "--line", "les amis"}},
+    // The path without its extension, and the query.
+    const struct {
+        std::string path, query;
+        std::vector<std::string> command;
+    } signs[] = {
+        {"/signe/22/Salut/les_amis", "", {"--face", "22", "--line", "Salut", "--line", "les amis"}},
         // Many colours, so that the GIF's palette is a reduction, and a coloured board.
-        {"/signe/23/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82/%F0%9F%98%80%F0%9F%8E%89?board=FFFF00",
+        {"/signe/23/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82/%F0%9F%98%80%F0%9F%8E%89", "board=FFFF00",
          {"--face", "23", "--line", "Привет", "--line", "😀🎉", "--board", "#FFFF00"}},
     };
-    for (const SameSign& s : signs)
+    for (const auto& s : signs)
         for (const sign::ExportFormat format : sign::AllFormats) {
             const std::string extension = sign::extensionOf(format);
             Bytes one;
             std::set<std::string> tags;
             for (int scale = 1; scale <= sign::MaxScale; ++scale) {
-                std::string target = s.target + "." + extension;
+                std::string query = s.query;
                 if (scale > 1)
-                    target += (target.find('?') == std::string::npos ? "?scale=" : "&scale=") + std::to_string(scale);
+                    query += (query.empty() ? "scale=" : "&scale=") + std::to_string(scale);
+                const std::string target = s.path + "." + extension + (query.empty() ? "" : "?" + query);
                 SCOPED_TRACE(target);
                 std::vector<std::string> arguments = s.command;
                 arguments.insert(arguments.end(), {"--format", extension, "--scale", std::to_string(scale), "--faces",
@@ -137,7 +143,8 @@ TEST(SameAsCommand, EveryFormatAtEveryScaleHasTheCommandsBytesAndEachPixelASquar
                 if (format == sign::ExportFormat::Jpg) {
                     // Lossy: what it shows is what the enlarged sign of scale 1, its
                     // pixels read from the lossless PNG, shows once written as a JPEG.
-                    const Bytes png = bytesOf(fetch(server.port(), s.target + ".png")->body);
+                    const Bytes png =
+                        bytesOf(fetch(server.port(), s.path + ".png" + (s.query.empty() ? "" : "?" + s.query))->body);
                     const sign::Bitmap pixels = writer_decoders::decodePng(png);
                     EXPECT_EQ(big, shown(format, sign::encodeJpeg(sign::enlarge(pixels, scale))));
                 } else {

@@ -208,7 +208,7 @@ TEST_F(WindowTest, QtsDialogOffersTheSizesAndGivesTheOnePicked)
         accessibleName = sizes->accessibleName();
         sizes->setCurrentIndex(1);
         dialog->selectFile(QStringLiteral("grand.webp"));
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     const std::optional<SaveTarget> target = runSaveDialog(form.get(), sign::ExportFormat::Png, folder);
     EXPECT_EQ(offered, (QStringList{sizeChoiceText(1), sizeChoiceText(2), sizeChoiceText(3), sizeChoiceText(4)}));
