@@ -8,6 +8,7 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 #include "sign/SaveFile.h"
+#include "sign/ScaledWriters.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include "sign/Errors.h"
 #include "sign/FaceFolder.h"
 #include "sign/FaceTable.h"
+#include "sign/ScaledWriters.h"
 #include "sign/SignOrder.h"
 #include "sign/ImageWriters.h"
 #include "sign/SaveFile.h"

@@ -3,6 +3,7 @@
 #include "render/SignRenderer.h"
 #include "server/EntityTag.h"
 #include "sign/FaceTable.h"
+#include "sign/ScaledWriters.h"
 #include "sign/SignState.h"
 
 #include <microhttpd.h>

@@ -2,7 +2,6 @@
 
 #include "sign/Enlarge.h"
 #include "sign/FaceTable.h"
-#include "sign/ScaledWriters.h"
 
 #include <algorithm>
 
@@ -175,11 +174,6 @@ const char* extensionOf(ExportFormat format)
     case ExportFormat::Webp: return "webp";
     }
     return "png";
-}
-
-std::vector<std::uint8_t> encodeOrder(const CheckedOrder& order, const Bitmap& picture)
-{
-    return encodeScaled(order.format, picture, order.scale);
 }
 
 } // namespace sign

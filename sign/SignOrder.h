@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,10 +119,5 @@ int linesShown(int face);
 
 // "gif", "png", "jpg", "bmp", "webp".
 const char* extensionOf(ExportFormat format);
-
-// The file of a checked order's sign: its picture, at 132 × 122, enlarged by the order's
-// scale and encoded in its format (encodeScaled). The one road from a picture to the
-// bytes every door gives.
-std::vector<std::uint8_t> encodeOrder(const CheckedOrder& order, const Bitmap& picture);
 
 } // namespace sign
