@@ -16,7 +16,7 @@ namespace {
 // Every option but --help, --version and --allow-any-path takes a value, as
 // "--option value" or "--option=value".
 const sign::OptionNames Options{
-    {"--face", "--line", "--writing", "--board", "--background", "--format", "--faces", "-o", "--batch", "--out-dir"},
+    {"--face", "--line", "--writing", "--board", "--background", "--format", "--scale", "--faces", "-o", "--batch", "--out-dir"},
     {"--allow-any-path"}};
 
 // The options as given: the last value of each, --line excepted, which adds a line each
@@ -71,6 +71,8 @@ BatchOptions batchOptions(const Given& given)
         throw Failure("--batch attend un fichier (ou « - » pour l'entrée standard)");
     if (given.has("--format"))
         batch.rules.format = parseFormat(given["--format"]);
+    if (given.has("--scale"))
+        batch.rules.scale = given["--scale"];
     batch.rules.anyPath = given.anyPath;
     if (given.has("--out-dir")) {
         batch.outDir = given["--out-dir"];
@@ -102,6 +104,8 @@ SignRequest oneSign(const Given& given)
     for (const auto& [option, role] : colours)
         if (given.has(option))
             sign::colourOf(order, role) = parseColour(given[option], role);
+    if (given.has("--scale"))
+        order.scale = given["--scale"];
     const std::string output = given["-o"];
     if (output.empty())
         throw Failure("-o attend un nom de fichier (ou « - » pour la sortie standard)");
@@ -109,7 +113,7 @@ SignRequest oneSign(const Given& given)
     if (given.has("--format"))
         chosen = parseFormat(given["--format"]);
     else if (output == "-")
-        throw Failure("avec -o - il faut --format : gif, png, jpg ou bmp");
+        throw Failure("avec -o - il faut --format : gif, png, jpg, bmp ou webp");
     order.format = outputFormat(chosen, output);
     return requestFor(order, output);
 }
@@ -143,8 +147,8 @@ std::string helpText()
 {
     return R"(Utilisation :
   vesk-mivalys2-sign --face NN [--line TEXTE]... [--writing|--board|--background #RRGGBB]...
-                     [--format FORMAT] [--faces DOSSIER] -o FICHIER
-  vesk-mivalys2-sign --batch LOT.csv [--format FORMAT] [--faces DOSSIER]
+                     [--format FORMAT] [--scale N] [--faces DOSSIER] -o FICHIER
+  vesk-mivalys2-sign --batch LOT.csv [--format FORMAT] [--scale N] [--faces DOSSIER]
                      [--out-dir DOSSIER] [--allow-any-path]
 
 Fait, sans ouvrir de fenêtre, la pancarte que Vesk-Mivalys2 enregistrerait pour le
@@ -158,7 +162,10 @@ même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
   --writing #RRGGBB      la couleur de l'écriture (noir par défaut)
   --board #RRGGBB        la couleur du fond de la pancarte (blanc par défaut)
   --background #RRGGBB   la couleur du fond de l'image (gris des boutons par défaut)
-  --format FORMAT        gif, png, jpg ou bmp ; par défaut, l'extension du fichier
+  --format FORMAT        gif, png, jpg, bmp ou webp ; par défaut, l'extension du
+                         fichier
+  --scale N              l'agrandissement, de 1 à 4 : chaque pixel devient un carré
+                         de N × N pixels, sans flou (1 par défaut : 132 × 122)
   --faces DOSSIER        le dossier des visages 01.bmp à 27.bmp (par défaut Faces/
                          du dossier courant s'il existe, sinon les visages installés)
   -o FICHIER             le fichier à écrire, tel qu'il est nommé, remplacé seulement
@@ -175,9 +182,9 @@ même visage, les mêmes lignes et les mêmes couleurs, octet pour octet.
   --version              la version
 
 Le fichier de lot commence par une ligne d'en-tête qui nomme ses colonnes :
-  face,line1,line2,line3,writing,board,background,output
+  face,line1,line2,line3,writing,board,background,output,scale
 (face et output sont obligatoires ; une colonne absente ou un champ vide donne une
-ligne vide ou la couleur par défaut). Les champs qui contiennent une virgule ou des
+ligne vide, la couleur par défaut ou l'agrandissement de --scale). Les champs qui contiennent une virgule ou des
 guillemets s'écrivent entre guillemets, les guillemets doublés ; le point-virgule sert
 de séparateur si l'en-tête n'a pas de virgule. Le texte est en UTF-8, sans caractère de
 contrôle (une ligne de la pancarte peut contenir une tabulation).

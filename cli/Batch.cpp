@@ -8,6 +8,7 @@
 #include "sign/Errors.h"
 #include "sign/ImageWriters.h"
 #include "sign/SaveFile.h"
+#include "sign/ScaledWriters.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -174,7 +175,7 @@ std::string makeRow(const BatchRow& row, const SignMaker& maker, sign::FileSaver
         return row.problem;
     try {
         const sign::Bitmap picture = maker.compose(*row.request);
-        targets.written(saver.save(row.request->output, sign::encode(row.request->format, picture)), row.line);
+        targets.written(saver.save(row.request->output, sign::encodeOrder(*row.request, picture)), row.line);
         return {};
     } catch (const std::exception& failure) {
         return sign::failureText(failure);

@@ -12,8 +12,8 @@ namespace cli {
 
 namespace {
 
-const std::array<const char*, 8> ColumnNames = {"face",  "line1", "line2",      "line3",
-                                                "writing", "board", "background", "output"};
+const std::array<const char*, 9> ColumnNames = {"face",  "line1", "line2",      "line3", "writing",
+                                                "board", "background", "output", "scale"};
 
 std::string trimmed(std::string_view text)
 {
@@ -143,6 +143,10 @@ SignRequest BatchRows::request(const Fields& fields)
     for (const auto& [column, role] : colours)
         if (const std::string text = trimmed(fields[column]); !text.empty())
             sign::colourOf(order, role) = parseColour(text, role);
+    if (std::string scale = trimmed(fields[Scale]); !scale.empty())
+        order.scale = std::move(scale);
+    else
+        order.scale = rules_.scale;
     std::string output = checkedOutput(fields[Output]);
     order.format = outputFormat(rules_.format, output);
     return requestFor(order, std::move(output));

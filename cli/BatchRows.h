@@ -23,6 +23,9 @@ struct BatchRow {
 struct BatchRules {
     // Serves every row instead of its output's extension.
     std::optional<sign::ExportFormat> format;
+    // Serves every row whose scale field is empty or absent, as written (checked with
+    // each row).
+    std::optional<std::string> scale;
     // Outputs may be absolute names and climb out of the batch's folder with "..".
     bool anyPath = false;
 };
@@ -31,7 +34,7 @@ struct BatchRules {
 inline constexpr std::size_t OutputMaxBytes = 4095;
 
 // A batch file's records made into rows. The header maps the columns by name (face,
-// line1, line2, line3, writing, board, background, output, in any order; face and
+// line1, line2, line3, writing, board, background, output, scale, in any order; face and
 // output required); each record after it is checked as a whole: no field may hold a
 // control character (the lines a tab excepted, as the window's boxes take one), the
 // output is UTF-8, relative without ".." (unless anyPath) and not one that an earlier
@@ -46,7 +49,7 @@ public:
     BatchRow readRow(const CsvRecord& record);
 
 private:
-    enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, ColumnCount };
+    enum Column { Face, Line1, Line2, Line3, Writing, Board, Background, Output, Scale, ColumnCount };
     using Fields = std::array<std::string, ColumnCount>;
 
     // What is kept of an output's name, instead of a second copy of each (up to 4 KiB,
@@ -66,7 +69,7 @@ private:
     std::map<OutputKey, CsvLine> outputs_;
 };
 
-// "face,line1,line2,line3,writing,board,background,output"
+// "face,line1,line2,line3,writing,board,background,output,scale"
 std::string allColumnNames();
 
 } // namespace cli

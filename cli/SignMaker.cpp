@@ -5,6 +5,7 @@
 #include "sign/Errors.h"
 #include "sign/FaceFolder.h"
 #include "sign/FaceTable.h"
+#include "sign/ScaledWriters.h"
 #include "sign/SignOrder.h"
 #include "sign/ImageWriters.h"
 #include "sign/SaveFile.h"
@@ -29,9 +30,9 @@ void SignMaker::make(const SignRequest& request) const
 {
     const sign::Bitmap picture = compose(request);
     if (request.output == "-")
-        writeToStandardOutput(sign::encode(request.format, picture));
+        writeToStandardOutput(sign::encodeOrder(request, picture));
     else
-        sign::writeImageFile(request.format, picture, request.output);
+        sign::saveFile(request.output, sign::encodeOrder(request, picture));
 }
 
 void writeToStandardOutput(const std::vector<std::uint8_t>& bytes)

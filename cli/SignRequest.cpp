@@ -32,8 +32,7 @@ sign::TColor parseColour(std::string_view text, sign::ColourRole role)
 sign::ExportFormat parseFormat(std::string_view name)
 {
     const std::string n = lower(name);
-    for (sign::ExportFormat format :
-         {sign::ExportFormat::Gif, sign::ExportFormat::Png, sign::ExportFormat::Jpg, sign::ExportFormat::Bmp})
+    for (sign::ExportFormat format : sign::AllFormats)
         if (n == sign::extensionOf(format))
             return format;
     if (n == "jpeg")
@@ -60,7 +59,7 @@ sign::ExportFormat outputFormat(std::optional<sign::ExportFormat> chosen, const 
         return *chosen;
     if (const auto byName = formatFromExtension(output))
         return *byName;
-    throw Failure("l'extension de " + quoted(output) + " ne dit pas le format : .gif, .png, .jpg ou .bmp, ou bien --format");
+    throw Failure("l'extension de " + quoted(output) + " ne dit pas le format : .gif, .png, .jpg, .bmp ou .webp, ou bien --format");
 }
 
 std::u16string decodedLine(std::string_view text, int number)

@@ -24,7 +24,7 @@ struct SignRequest : sign::CheckedOrder {
 
 // "#RRGGBB" (either case), as an explicit colour. OrderRefused (ColourMalformed).
 sign::TColor parseColour(std::string_view text, sign::ColourRole role);
-// "gif", "png", "jpg" (or "jpeg"), "bmp", in either case. OrderRefused (UnknownFormat).
+// "gif", "png", "jpg" (or "jpeg"), "bmp", "webp", in either case. OrderRefused (UnknownFormat).
 sign::ExportFormat parseFormat(std::string_view name);
 // The format a file name's extension names, nullopt when it names none.
 std::optional<sign::ExportFormat> formatFromExtension(std::string_view path);

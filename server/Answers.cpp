@@ -33,6 +33,7 @@ const char* contentTypeOf(sign::ExportFormat format)
     case sign::ExportFormat::Png: return "image/png";
     case sign::ExportFormat::Jpg: return "image/jpeg";
     case sign::ExportFormat::Bmp: return "image/bmp";
+    case sign::ExportFormat::Webp: return "image/webp";
     }
     return "application/octet-stream";
 }

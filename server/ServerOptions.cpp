@@ -166,7 +166,8 @@ octet pour octet.
 
   GET /signe/NN/ligne1/ligne2/ligne3.png?writing=RRGGBB&board=RRGGBB&background=RRGGBB
       NN : le visage, 01 à 16 (2 lignes) ou 20 à 27 (3 lignes) ; les lignes absentes
-      restent vides ; extension .gif, .png, .jpg ou .bmp ; couleurs en option.
+      restent vides ; extension .gif, .png, .jpg, .bmp ou .webp ; couleurs en option ;
+      &scale=2, 3 ou 4 : chaque pixel devient un carré de 2, 3 ou 4 pixels de côté.
       Dans une ligne : _ espace, __ souligné, ~q ?, ~s /, ~h #, ~p %, ~~ ~.
   GET /pancarte/NN/ligne1/ligne2?board=RRGGBB
       l'adresse à partager : une page dont les balises (Open Graph, oEmbed)

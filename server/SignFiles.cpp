@@ -3,6 +3,7 @@
 #include "render/SignRenderer.h"
 #include "server/EntityTag.h"
 #include "sign/FaceTable.h"
+#include "sign/ScaledWriters.h"
 #include "sign/SignState.h"
 
 #include <microhttpd.h>
@@ -40,7 +41,7 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
     try {
         const sign::Bitmap picture = render::renderSign(sign::signFor(request, *faces_.picture(request.face)));
         auto file = std::make_shared<SignFile>();
-        file->bytes = sign::encode(request.format, picture);
+        file->bytes = sign::encodeOrder(request, picture);
         file->bytes.shrink_to_fit();
         file->format = request.format;
         file->tag = known.tag;

@@ -34,8 +34,7 @@ Refusal refusalOf(const sign::OrderRefusal& refusal) { return {statusFor(refusal
 
 std::optional<sign::ExportFormat> formatOf(std::string_view extension)
 {
-    for (sign::ExportFormat format :
-         {sign::ExportFormat::Gif, sign::ExportFormat::Png, sign::ExportFormat::Jpg, sign::ExportFormat::Bmp})
+    for (sign::ExportFormat format : sign::AllFormats)
         if (extension == sign::extensionOf(format))
             return format;
     return std::nullopt;
@@ -133,7 +132,22 @@ std::string hexOf(sign::TColor colour)
     return text;
 }
 
-std::optional<Refusal> readColours(std::string_view query, sign::SignOrder& order)
+// The enlargement's parameter, read as written: its value is the checker's business.
+constexpr std::string_view ScaleKey = "scale";
+
+std::optional<Refusal> readScale(std::string_view raw, sign::SignOrder& order)
+{
+    if (order.scale)
+        return Refusal{MHD_HTTP_BAD_REQUEST, "l'agrandissement est donné deux fois"};
+    const std::optional<std::string> value = percentDecoded(raw);
+    if (!value)
+        return Refusal{MHD_HTTP_BAD_REQUEST,
+                       "l'agrandissement contient un % qui n'est pas suivi de deux chiffres hexadécimaux"};
+    order.scale = *value;
+    return std::nullopt;
+}
+
+std::optional<Refusal> readQuery(std::string_view query, sign::SignOrder& order)
 {
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
@@ -142,6 +156,9 @@ std::optional<Refusal> readColours(std::string_view query, sign::SignOrder& orde
         const std::size_t eq = pair.find('=');
         const std::optional<std::string> key = percentDecoded(pair.substr(0, eq));
         const std::string_view raw = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+        if (key && *key == ScaleKey)
+            if (std::optional<Refusal> refusal = readScale(raw, order))
+                return refusal;
         for (const ColourParameter& parameter : ColourParameters) {
             if (!key || *key != parameter.key)
                 continue;
@@ -174,7 +191,8 @@ int statusFor(sign::OrderReason reason)
     case sign::OrderReason::LineHasControl:
     case sign::OrderReason::LineTooLong:
     case sign::OrderReason::LineTooLongInUnits:
-    case sign::OrderReason::ColourMalformed: break;
+    case sign::OrderReason::ColourMalformed:
+    case sign::OrderReason::ScaleInvalid: break;
     }
     return MHD_HTTP_BAD_REQUEST;
 }
@@ -206,7 +224,7 @@ SignUrl parseSignUrl(std::string_view target)
     std::string_view& last = segments.back();
     const std::size_t dot = last.rfind('.');
     if (dot == std::string_view::npos)
-        return Refusal{MHD_HTTP_NOT_FOUND, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg ou .bmp"};
+        return Refusal{MHD_HTTP_NOT_FOUND, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg, .bmp ou .webp"};
     const std::string_view extension = last.substr(dot + 1);
     const std::optional<sign::ExportFormat> format = formatOf(extension);
     if (!format)
@@ -220,7 +238,7 @@ SignUrl parseSignUrl(std::string_view target)
             return std::move(*refusal);
         order.lines.push_back(std::move(std::get<std::u16string>(line)));
     }
-    if (std::optional<Refusal> refusal = readColours(query, order))
+    if (std::optional<Refusal> refusal = readQuery(query, order))
         return std::move(*refusal);
 
     std::variant<sign::CheckedOrder, sign::OrderRefusal> checked = sign::checkOrder(order, quoted);
@@ -250,6 +268,13 @@ std::string canonicalTarget(const SignRequest& request)
             out += hexOf(*colour);
             separator = '&';
         }
+    }
+    // The sign's own size is the address without the parameter, as it always was.
+    if (request.scale != 1) {
+        out += separator;
+        out += ScaleKey;
+        out += '=';
+        out += std::to_string(request.scale);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "sign/Enlarge.h"
 
+#include "sign/SignOrder.h"
+
 #include <algorithm>
 #include <string>
 
@@ -38,8 +40,7 @@ void requireEnlargeable(int width, int height, int scale)
 
 EInvalidGraphic scaleError(long long scale)
 {
-    return EInvalidGraphic("Agrandissement non valide : " + std::to_string(scale) + " (de "
-                           + std::to_string(MinScale) + " à " + std::to_string(MaxScale) + ")");
+    return EInvalidGraphic(orderRefusalText(OrderReason::ScaleInvalid, {.quoted = std::to_string(scale)}));
 }
 
 void requireScale(int scale)

@@ -1,6 +1,7 @@
 #include "sign/ImageWriters.h"
 
 #include "sign/Errors.h"
+#include "sign/WebpWriter.h"
 
 #include <climits>
 
@@ -13,6 +14,7 @@ const char* exportFileName(ExportFormat format)
     case ExportFormat::Png: return "Image01.png";
     case ExportFormat::Jpg: return "Image01.jpg";
     case ExportFormat::Bmp: return "Image01.bmp";
+    case ExportFormat::Webp: return "Image01.webp";
     }
     return "Image01.gif";
 }
@@ -24,6 +26,7 @@ const char* formatName(ExportFormat format)
     case ExportFormat::Png: return "PNG";
     case ExportFormat::Jpg: return "JPEG";
     case ExportFormat::Bmp: return "BMP";
+    case ExportFormat::Webp: return WebpFormatName;
     }
     return "GIF";
 }
@@ -35,6 +38,7 @@ std::int64_t maxSide(ExportFormat format)
     case ExportFormat::Png: return INT32_MAX;
     case ExportFormat::Jpg: return 65500; // JPEG_MAX_DIMENSION
     case ExportFormat::Bmp: return INT32_MAX;
+    case ExportFormat::Webp: return MaxWebpSide;
     }
     return 0;
 }
@@ -57,6 +61,7 @@ std::vector<std::uint8_t> encode(ExportFormat format, const Bitmap& picture)
     case ExportFormat::Png: return encodePng(picture);
     case ExportFormat::Jpg: return encodeJpeg(picture);
     case ExportFormat::Bmp: return encodeBmp(picture);
+    case ExportFormat::Webp: return encodeWebp(picture);
     }
     return encodeGif(picture);
 }

@@ -8,17 +8,23 @@
 
 namespace sign {
 
-// The save formats, in the order of the format choice.
-enum class ExportFormat { Gif = 0, Png = 1, Jpg = 2, Bmp = 3 };
+// The save formats: the first four in the order of the window's format choice, which
+// offers no more; WebP is named by the other doors (an extension, a format's name).
+enum class ExportFormat { Gif = 0, Png = 1, Jpg = 2, Bmp = 3, Webp = 4 };
 
-// "Image01.gif", "Image01.png", "Image01.jpg", "Image01.bmp".
+// Every format, in the order the doors list them.
+inline constexpr ExportFormat AllFormats[] = {ExportFormat::Gif, ExportFormat::Png, ExportFormat::Jpg,
+                                              ExportFormat::Bmp, ExportFormat::Webp};
+
+// "Image01.gif", "Image01.png", "Image01.jpg", "Image01.bmp", "Image01.webp".
 const char* exportFileName(ExportFormat format);
 
-// "GIF", "PNG", "JPEG", "BMP".
+// "GIF", "PNG", "JPEG", "BMP", "WebP".
 const char* formatName(ExportFormat format);
 
 // The largest width and height a format holds: GIF's fields are 16 bits (65 535),
-// libjpeg takes at most 65 500, PNG 2^31 - 1; a BMP file must count its bytes in 32 bits.
+// libjpeg takes at most 65 500, PNG 2^31 - 1, WebP 14 bits (16 383); a BMP file must
+// count its bytes in 32 bits.
 std::int64_t maxSide(ExportFormat format);
 
 // Refuses, before anything is encoded, a picture that the format cannot hold: empty

@@ -48,4 +48,9 @@ std::vector<std::uint8_t> encodeWebpScaled(const Bitmap& picture, int scale)
     return encodeWebp(enlarge(picture, scale));
 }
 
+std::vector<std::uint8_t> encodeOrder(const CheckedOrder& order, const Bitmap& picture)
+{
+    return encodeScaled(order.format, picture, order.scale);
+}
+
 } // namespace sign

@@ -1,6 +1,7 @@
 #pragma once
 #include "sign/Bitmap.h"
 #include "sign/ImageWriters.h"
+#include "sign/SignOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,5 +25,10 @@ std::vector<std::uint8_t> encodeGifScaled(const Bitmap& picture, int scale);
 
 // encodeWebp of the enlarged picture, with the same refusals.
 std::vector<std::uint8_t> encodeWebpScaled(const Bitmap& picture, int scale);
+
+// The file of a checked order's sign: its picture, at 132 × 122, enlarged by the order's
+// scale and encoded in its format (encodeScaled). The one road from a picture to the
+// bytes every door gives.
+std::vector<std::uint8_t> encodeOrder(const CheckedOrder& order, const Bitmap& picture);
 
 } // namespace sign

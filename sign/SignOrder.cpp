@@ -1,5 +1,6 @@
 #include "sign/SignOrder.h"
 
+#include "sign/Enlarge.h"
 #include "sign/FaceTable.h"
 
 #include <algorithm>
@@ -24,6 +25,16 @@ std::optional<int> faceOf(std::string_view text)
     if (!findFace(number))
         return std::nullopt;
     return number;
+}
+
+// One digit, as the enlargement is written at every door: "2", not "02" nor "2.0".
+std::optional<int> scaleOf(const std::optional<std::string>& text)
+{
+    if (!text)
+        return 1;
+    if (text->size() != 1 || (*text)[0] < '0' + MinScale || (*text)[0] > '0' + MaxScale)
+        return std::nullopt;
+    return (*text)[0] - '0';
 }
 
 bool isControl(char16_t c) { return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F); }
@@ -101,7 +112,10 @@ std::string orderRefusalText(OrderReason reason, const RefusalFacts& facts)
         return std::string("la couleur ") + colourName(facts.colour) + " " + facts.quoted
                + " n'est pas de la forme #RRGGBB (par exemple #FF0000 pour le rouge)";
     case OrderReason::UnknownFormat:
-        return "le format " + facts.quoted + " n'existe pas : gif, png, jpg ou bmp";
+        return "le format " + facts.quoted + " n'existe pas : gif, png, jpg, bmp ou webp";
+    case OrderReason::ScaleInvalid:
+        return "Agrandissement non valide : " + facts.quoted + " (de " + std::to_string(MinScale) + " à "
+               + std::to_string(MaxScale) + ")";
     }
     return "la pancarte est refusée";
 }
@@ -134,7 +148,11 @@ std::variant<CheckedOrder, OrderRefusal> checkOrder(const SignOrder& order, Quot
     checked.writing = order.writing;
     checked.board = order.board;
     checked.background = order.background;
+    const std::optional<int> scale = scaleOf(order.scale);
+    if (!scale)
+        return orderRefusal(OrderReason::ScaleInvalid, {.quoted = quote(*order.scale)});
     checked.format = order.format;
+    checked.scale = *scale;
     return checked;
 }
 
@@ -153,6 +171,7 @@ const char* extensionOf(ExportFormat format)
     case ExportFormat::Png: return "png";
     case ExportFormat::Jpg: return "jpg";
     case ExportFormat::Bmp: return "bmp";
+    case ExportFormat::Webp: return "webp";
     }
     return "png";
 }

@@ -31,7 +31,8 @@ enum class OrderReason {
     LineTooLong,        // more characters than a box holds
     LineTooLongInUnits, // more UTF-16 units than a box holds, some of them pairs (emoji)
     ColourMalformed,    // a colour that is not RRGGBB as the door writes it
-    UnknownFormat,      // a format that is none of gif, png, jpg, bmp
+    UnknownFormat,      // a format that is none of gif, png, jpg, bmp, webp
+    ScaleInvalid,       // an enlargement that is not a whole number from 1 to 4
 };
 
 // The three colours a sign may be asked in, as the window's buttons name them.
@@ -70,7 +71,8 @@ private:
 };
 
 // What a door was asked: the face as it was written ("05", "5"), the lines from the top
-// as typed, as many as were given, the colours that were chosen and the format.
+// as typed, as many as were given, the colours that were chosen, the format and the
+// enlargement as it was written (none: the sign's own size).
 struct SignOrder {
     std::string face;
     std::vector<std::u16string> lines;
@@ -78,6 +80,7 @@ struct SignOrder {
     std::optional<TColor> board;
     std::optional<TColor> background;
     ExportFormat format = ExportFormat::Png;
+    std::optional<std::string> scale;
 };
 
 // Where an order keeps each colour.
@@ -85,7 +88,7 @@ std::optional<TColor>& colourOf(SignOrder& order, ColourRole role);
 
 // An order the checker took: a face of the sheet, its lines from the top (those not
 // given are empty, and none beyond what the face shows), the colours (unset: the
-// reset's) and the format.
+// reset's), the format and the enlargement (MinScale .. MaxScale).
 struct CheckedOrder {
     int face = 0;
     std::array<std::u16string, 3> lines;
@@ -93,6 +96,7 @@ struct CheckedOrder {
     std::optional<TColor> board;
     std::optional<TColor> background;
     ExportFormat format = ExportFormat::Png;
+    int scale = 1;
 
     bool operator==(const CheckedOrder&) const = default;
 };
@@ -104,7 +108,8 @@ using Quote = std::string (*)(std::string_view piece);
 
 // The one checker: the face (one or two digits naming a face of the sheet), the number
 // of lines its board shows, and each line as the window's box would hold it (no control
-// character but a tab, at most LineMaxLength units). Reads no file.
+// character but a tab, at most LineMaxLength units), and the enlargement (one digit from
+// 1 to 4). Reads no file.
 std::variant<CheckedOrder, OrderRefusal> checkOrder(const SignOrder& order, Quote quote);
 // The same, for the doors that report by exception: OrderRefused.
 CheckedOrder checkedOrder(const SignOrder& order, Quote quote);
@@ -112,7 +117,7 @@ CheckedOrder checkedOrder(const SignOrder& order, Quote quote);
 // How many lines a face's board shows: 2 (01–16) or 3 (20–27); 0 for no face.
 int linesShown(int face);
 
-// "gif", "png", "jpg", "bmp".
+// "gif", "png", "jpg", "bmp", "webp".
 const char* extensionOf(ExportFormat format);
 
 } // namespace sign

@@ -9,11 +9,12 @@
 
 class QWidget;
 
-// Where a save under another name goes: the file the user named, and the format its
-// picture is written in.
+// Where a save under another name goes: the file the user named, the format its
+// picture is written in and the size chosen for it (1 to 4 times the sign's).
 struct SaveTarget {
     std::string path;
     sign::ExportFormat format;
+    int scale = 1;
 };
 
 // Everything the program asks of the desktop passes through here, so that the window

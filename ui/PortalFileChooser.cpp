@@ -1,5 +1,6 @@
 #include "ui/PortalFileChooser.h"
 
+#include "sign/Enlarge.h"
 #include "ui/PortalResponse.h"
 
 #include <QDBusArgument>
@@ -69,12 +70,84 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalFilter& fil
     return argument;
 }
 
+// A choice of the dialog, as the portal's signature a(ssa(ss)s) has it: its id, label,
+// options (an id and a label each) and the option first chosen; the answer gives back
+// a(ss), each choice's id and the id of the option picked.
+struct PortalOption {
+    QString id;
+    QString label;
+};
+struct PortalChoice {
+    QString id;
+    QString label;
+    QList<PortalOption> options;
+    QString initial;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalOption& option)
+{
+    argument.beginStructure();
+    argument << option.id << option.label;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalOption& option)
+{
+    argument.beginStructure();
+    argument >> option.id >> option.label;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalChoice& choice)
+{
+    argument.beginStructure();
+    argument << choice.id << choice.label << choice.options << choice.initial;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalChoice& choice)
+{
+    argument.beginStructure();
+    argument >> choice.id >> choice.label >> choice.options >> choice.initial;
+    argument.endStructure();
+    return argument;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PortalRule)
 Q_DECLARE_METATYPE(PortalFilter)
+Q_DECLARE_METATYPE(PortalOption)
+Q_DECLARE_METATYPE(PortalChoice)
 
 namespace {
+
+const QString SizeChoiceId = QStringLiteral("scale");
+
+PortalChoice sizeChoice()
+{
+    PortalChoice choice{SizeChoiceId, sizeChoiceLabel(), {}, QStringLiteral("1")};
+    for (int scale = sign::MinScale; scale <= sign::MaxScale; ++scale)
+        choice.options.push_back({QString::number(scale), sizeChoiceText(scale)});
+    return choice;
+}
+
+// The size picked, from the answer's choices; the sign's own size where none is told.
+int scaleOf(const QVariant& choices)
+{
+    if (!choices.canConvert<QDBusArgument>())
+        return 1;
+    // Each pair is a choice's id and the id of the option picked in it.
+    for (const PortalOption& picked : qdbus_cast<QList<PortalOption>>(choices.value<QDBusArgument>())) {
+        const int scale = picked.label.toInt();
+        if (picked.id == SizeChoiceId && scale >= sign::MinScale && scale <= sign::MaxScale)
+            return scale;
+    }
+    return 1;
+}
 
 PortalFilter portalFilter(const SaveFilter& filter)
 {
@@ -122,6 +195,10 @@ PortalAnswer askPortalForSaveFile(QWidget* owner, const QString& title, const st
     qDBusRegisterMetaType<QList<PortalRule>>();
     qDBusRegisterMetaType<PortalFilter>();
     qDBusRegisterMetaType<QList<PortalFilter>>();
+    qDBusRegisterMetaType<PortalOption>();
+    qDBusRegisterMetaType<QList<PortalOption>>();
+    qDBusRegisterMetaType<PortalChoice>();
+    qDBusRegisterMetaType<QList<PortalChoice>>();
 
     QList<PortalFilter> portalFilters;
     for (const SaveFilter& filter : filters)
@@ -156,6 +233,7 @@ PortalAnswer askPortalForSaveFile(QWidget* owner, const QString& title, const st
     options.insert(QStringLiteral("current_folder"), QFile::encodeName(folder).append('\0'));
     options.insert(QStringLiteral("filters"), QVariant::fromValue(portalFilters));
     options.insert(QStringLiteral("current_filter"), QVariant::fromValue(portalFilters.front()));
+    options.insert(QStringLiteral("choices"), QVariant::fromValue(QList<PortalChoice>{sizeChoice()}));
     QDBusMessage call =
         QDBusMessage::createMethodCall(PortalService, PortalPath, FileChooserInterface, QStringLiteral("SaveFile"));
     call << parentWindow(owner) << title << options;
@@ -200,5 +278,6 @@ PortalAnswer askPortalForSaveFile(QWidget* owner, const QString& title, const st
             if (offered.name == inForce.name)
                 answer.filter = offered.format;
     }
+    answer.scale = scaleOf(results.value(QStringLiteral("choices")));
     return answer;
 }

@@ -17,10 +17,12 @@ struct PortalAnswer {
     Outcome outcome = Unavailable;
     std::string path;                          // Chosen: the file named
     std::optional<sign::ExportFormat> filter;  // Chosen: the filter in force, where told
+    int scale = 1;                             // Chosen: the size picked in the dialog's choice
 };
 
 // Asks the portal and waits for the user's answer; the program's windows take no input
 // meanwhile, as under a modal dialog of their own. Unavailable: no portal answers on the
 // session bus (or it has no file chooser), and the caller shows a dialog of its own.
+// The dialog carries the size choice (sizeChoiceText), ×1 first.
 PortalAnswer askPortalForSaveFile(QWidget* owner, const QString& title, const std::vector<SaveFilter>& filters,
                                   const QString& folder, const QString& name);

@@ -1,5 +1,7 @@
 #include "ui/SaveChoice.h"
 
+#include "sign/SignPanel.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -17,12 +19,13 @@ const FormatFiles& filesOf(sign::ExportFormat format)
         {sign::ExportFormat::Png, "Image PNG", {QStringLiteral("png")}},
         {sign::ExportFormat::Jpg, "Image JPEG", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
         {sign::ExportFormat::Bmp, "Image BMP", {QStringLiteral("bmp")}},
+        {sign::ExportFormat::Webp, "Image WebP", {QStringLiteral("webp")}},
     };
     return all[static_cast<int>(format)];
 }
 
-constexpr sign::ExportFormat ChoiceOrder[] = {sign::ExportFormat::Gif, sign::ExportFormat::Png,
-                                              sign::ExportFormat::Jpg, sign::ExportFormat::Bmp};
+// The window's format choice, then WebP.
+constexpr const auto& ChoiceOrder = sign::AllFormats;
 
 } // namespace
 
@@ -60,4 +63,14 @@ sign::ExportFormat formatForSaveName(const std::string& path, sign::ExportFormat
         if (filesOf(format).extensions.contains(extension))
             return format;
     return filter;
+}
+
+QString sizeChoiceLabel() { return QStringLiteral("Taille :"); }
+
+QString sizeChoiceText(int scale)
+{
+    return QString::fromUtf8("×%1 (%2 × %3)")
+        .arg(scale)
+        .arg(sign::FaceAreaRect.width * scale)
+        .arg(sign::FaceAreaRect.height * scale);
 }

@@ -5,15 +5,40 @@
 #include "ui/QtTexts.h"
 #include "ui/SaveChoice.h"
 
+#include "sign/Enlarge.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStandardPaths>
 
 namespace {
 
 const QString DialogTitle = QString::fromUtf8("Enregistrer sous…");
+
+// The size choice, in a row of its own under the dialog's name and filter fields, after
+// them in the keyboard's order; none where the dialog is laid out otherwise.
+QComboBox* addSizeChoice(QFileDialog& dialog)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return nullptr;
+    auto* label = new QLabel(sizeChoiceLabel(), &dialog);
+    auto* sizes = new QComboBox(&dialog);
+    sizes->setObjectName(QStringLiteral("sizeChoice"));
+    for (int scale = sign::MinScale; scale <= sign::MaxScale; ++scale)
+        sizes->addItem(sizeChoiceText(scale));
+    sizes->setAccessibleName(QStringLiteral("Taille de l'image"));
+    label->setBuddy(sizes);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(sizes, row, 1);
+    return sizes;
+}
 
 std::optional<SaveTarget> runQtFileDialog(QWidget* owner, const std::vector<SaveFilter>& filters,
                                          const QString& folder)
@@ -23,6 +48,8 @@ std::optional<SaveTarget> runQtFileDialog(QWidget* owner, const std::vector<Save
     for (const SaveFilter& filter : filters)
         texts << filterText(filter);
     QFileDialog dialog;
+    // Qt's own dialog, which takes the size choice below its own fields.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(DialogTitle);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -39,12 +66,13 @@ std::optional<SaveTarget> runQtFileDialog(QWidget* owner, const std::vector<Save
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&](const QString& text) { dialog.setDefaultSuffix(suffixOf(text)); });
     dialog.selectFile(suggestedName(filters.front().format));
+    QComboBox* sizes = addSizeChoice(dialog);
     if (execOverOwner(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     const qsizetype filter = texts.indexOf(dialog.selectedNameFilter());
     const sign::ExportFormat inForce = filter < 0 ? filters.front().format : filters[std::size_t(filter)].format;
-    return SaveTarget{path, formatForSaveName(path, inForce)};
+    return SaveTarget{path, formatForSaveName(path, inForce), sizes ? sizes->currentIndex() + sign::MinScale : 1};
 }
 
 } // namespace
@@ -64,7 +92,7 @@ std::optional<SaveTarget> runSaveDialog(QWidget* owner, sign::ExportFormat chose
     if (portal.outcome == PortalAnswer::Cancelled)
         return std::nullopt;
     if (portal.outcome == PortalAnswer::Chosen)
-        target = SaveTarget{portal.path, formatForSaveName(portal.path, portal.filter.value_or(chosen))};
+        target = SaveTarget{portal.path, formatForSaveName(portal.path, portal.filter.value_or(chosen)), portal.scale};
     else
         target = runQtFileDialog(owner, filters, folder);
     if (target)

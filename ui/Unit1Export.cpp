@@ -9,6 +9,8 @@
 #include "render/SignRenderer.h"
 #include "sign/Color.h"
 #include "sign/ImageWriters.h"
+#include "sign/SaveFile.h"
+#include "sign/ScaledWriters.h"
 #include "ui/Dispatch.h"
 #include "ui/Platform.h"
 
@@ -105,7 +107,7 @@ void TForm1::SaveUnderAnotherName(QObject*)
     // The picture the save button writes, by the same atomic save; the sign stays as it
     // is, to be saved again or dragged out.
     try {
-        sign::writeImageFile(target->format, render::renderSign(sign_), target->path);
+        sign::saveFile(target->path, sign::encodeScaled(target->format, render::renderSign(sign_), target->scale));
     } catch (...) {
         showSaveFailed();
         throw;

@@ -1,7 +1,8 @@
 -- wrk: a different sign at every request, as a forum full of posts asks for them: every
 -- face in turn, one to three lines, a colour now and then. The first argument after --
 -- names the run, so that no run asks for a sign an earlier one left in a cache; the
--- second is the format (png unless given; "all": PNG, GIF, JPEG and BMP in turn).
+-- second is the format (png unless given; "all": PNG, GIF, JPEG and BMP in turn); the
+-- third the scale (1 unless given).
 local threads = 0
 
 function setup(thread)
@@ -17,6 +18,7 @@ local formats = {"png", "gif", "jpg", "bmp"}
 function init(args)
   run = args[1] or "r"
   format = args[2] or "png"
+  scale = args[3] or "1"
   n = 0
 end
 
@@ -32,6 +34,9 @@ function request()
   else
     path = path .. "." .. format
   end
-  if n % 3 == 0 then path = path .. "?board=" .. boards[n % #boards + 1] end
+  local query = {}
+  if n % 3 == 0 then query[#query + 1] = "board=" .. boards[n % #boards + 1] end
+  if scale ~= "1" then query[#query + 1] = "scale=" .. scale end
+  if #query > 0 then path = path .. "?" .. table.concat(query, "&") end
   return wrk.format("GET", path)
 end

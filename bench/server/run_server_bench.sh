@@ -6,12 +6,15 @@
 #   - the same sign again at 64 connections: from our cache (200), and as 304 to a client
 #     that holds its tag;
 #   - the peak resident memory of each server over the whole run.
-# Usage: bench/server/run_server_bench.sh [build folder] [seconds per run]
+# With "sizes" as third argument, only ours, distinct signs in turn at each size and
+# format: PNG ×1, ×2, ×4, WebP ×1, ×2, ×4, GIF ×1, in three rounds, the median of each.
+# Usage: bench/server/run_server_bench.sh [build folder] [seconds per run] [sizes]
 # The machine is shared: run it when `uptime` shows a low load (it prints the load).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-15}
+mode=${3:-pillow}
 here="$root/bench/server"
 server="$build/server/vesk-mivalys2-server"
 python=/usr/bin/python3
@@ -28,14 +31,6 @@ start_server ours "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --quiet -
 ours_pid=$started_pid
 ours="http://127.0.0.1:$started_port"
 
-pillow_port=$(free_port)
-"$python" "$here/pillow_server.py" --port "$pillow_port" --faces "$root/Faces" --fonts "$root/assets/fonts" \
-  2>"$work/pillow.err" &
-pillow_pid=$!
-pids+=("$pillow_pid")
-pillow="http://127.0.0.1:$pillow_port"
-for _ in $(seq 100); do curl -sf -o /dev/null "$pillow/signe/22/a.png" && break; sleep 0.1; done
-
 # "requests/s p99" of one wrk run.
 measure() {
   local out
@@ -44,6 +39,40 @@ measure() {
   if echo "$out" | grep -q "Non-2xx"; then echo "$out" >&2; fi
   echo "$(echo "$out" | awk '/Requests\/sec/ {print $2}') $(echo "$out" | awk '$1 == "99%" {print $2}')"
 }
+
+if [ "$mode" = sizes ]; then
+  echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) (2-core machine; $seconds s per run)"
+  wrk -t2 -c16 -d3s -s "$here/distinct.lua" "$ours" -- warm >/dev/null
+  runs=("png 1" "png 2" "png 4" "webp 1" "webp 2" "webp 4" "gif 1")
+  declare -A rates
+  for round in 1 2 3; do
+    for run in "${runs[@]}"; do
+      read -r format scale <<<"$run"
+      read -r rate p99 < <(measure -s "$here/distinct.lua" "$ours" -- "s${round}${format}${scale}" "$format" "$scale")
+      echo "round $round: $format x$scale $rate/s (p99 $p99); load $(cut -d' ' -f1 /proc/loadavg)"
+      rates[$run]+="$rate $p99"$'\n'
+    done
+  done
+  echo
+  echo "| distinct signs (64 connections, wrk on the same 2 cores) | answers/s (median of 3) | its p99 |"
+  echo "|---|---|---|"
+  for run in "${runs[@]}"; do
+    read -r format scale <<<"$run"
+    read -r rate p99 < <(printf '%s' "${rates[$run]}" | sort -n | sed -n 2p)
+    echo "| $format ×$scale | $rate | $p99 |"
+  done
+  echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
+
+pillow_port=$(free_port)
+"$python" "$here/pillow_server.py" --port "$pillow_port" --faces "$root/Faces" --fonts "$root/assets/fonts" \
+  2>"$work/pillow.err" &
+pillow_pid=$!
+pids+=("$pillow_pid")
+pillow="http://127.0.0.1:$pillow_port"
+for _ in $(seq 100); do curl -sf -o /dev/null "$pillow/signe/22/a.png" && break; sleep 0.1; done
+
 # The peak resident memory of a process and its children, in MiB.
 peak_mib() {
   local total=0 pid

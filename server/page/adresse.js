@@ -59,9 +59,11 @@ function colourQuery(sign) {
     .map((key) => key + '=' + sign[key].slice(1).toUpperCase());
 }
 
-// "/signe/22/Salut/les_amis.png?board=FFFF80": what the server answers with the picture.
-function signAddress(sign, format = sign.format) {
+// "/signe/22/Salut/les_amis.png?board=FFFF80": what the server answers with the picture,
+// at its own size unless a scale is given ("&scale=2", as the server writes it).
+function signAddress(sign, format = sign.format, scale = StartScale) {
   const query = colourQuery(sign);
+  if (scale !== StartScale) query.push('scale=' + scale);
   return '/signe/' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/') + '.' + format
     + (query.length ? '?' + query.join('&') : '');
 }
@@ -79,6 +81,7 @@ function shareAddress(sign) {
 function pageFragment(sign) {
   const query = colourQuery(sign);
   if (sign.format !== StartFormat) query.push('format=' + sign.format);
+  if (sign.scale !== StartScale) query.push('scale=' + sign.scale);
   return '#' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/')
     + (query.length ? '?' + query.join('&') : '');
 }
@@ -111,6 +114,7 @@ function signFromFragment(fragment) {
     const colour = /^(?:#|%23)?([0-9a-f]{6})$/i.exec(value);
     if (ColourKeys.includes(key) && colour) sign[key] = '#' + colour[1].toLowerCase();
     if (key === 'format' && Formats.includes(value.toLowerCase())) sign.format = value.toLowerCase();
+    if (key === 'scale' && Scales.map(String).includes(value)) sign.scale = Number(value);
   }
   return sign;
 }

@@ -17,11 +17,13 @@ const twoDigits = (n) => String(n).padStart(2, '0');
 const StartFace = 20;
 const StartColours = { writing: '#000000', board: '#ffffff', background: '#f0f0f0' };
 const StartFormat = 'gif';
-const Formats = ['gif', 'png', 'jpg', 'bmp'];
+const Formats = ['gif', 'png', 'jpg', 'bmp', 'webp'];
+const StartScale = 1;
+const Scales = [1, 2, 3, 4];
 const ColourKeys = ['writing', 'board', 'background'];
 
 function startSign() {
-  return { face: StartFace, lines: ['', '', ''], ...StartColours, format: StartFormat };
+  return { face: StartFace, lines: ['', '', ''], ...StartColours, format: StartFormat, scale: StartScale };
 }
 
 // Everything the page holds that its controls do not show by themselves.

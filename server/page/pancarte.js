@@ -6,6 +6,7 @@ const notes = [$('#note1'), $('#note2'), $('#note3')];
 const faceButtons = Array.from(faces.values(), (face) => face.button);
 const colourInputs = { writing: $('#ecriture'), board: $('#fond-pancarte'), background: $('#fond-image') };
 const formatInputs = Array.from(document.querySelectorAll('input[name="format"]'));
+const scaleInputs = Array.from(document.querySelectorAll('input[name="scale"]'));
 const download = $('#telecharger');
 
 const AmpersandNote = 'Sur la pancarte, & souligne la lettre qui suit ; && écrit &.';
@@ -25,7 +26,8 @@ function showLine(i) {
 
 function showSign({ controls = true } = {}) {
   const sign = state.sign;
-  const address = signAddress(sign);
+  // The preview keeps the sign's own size; what is taken away has the size chosen.
+  const address = signAddress(sign, sign.format, sign.scale);
   download.href = address;
   download.download = 'Image01.' + sign.format;
   imageLink.href = address;
@@ -40,6 +42,7 @@ function showSign({ controls = true } = {}) {
     state.boxTexts = boxes.map((box) => box.value);
     for (const key of ColourKeys) colourInputs[key].value = sign[key];
     for (const input of formatInputs) input.checked = input.value === sign.format;
+    for (const input of scaleInputs) input.checked = Number(input.value) === sign.scale;
   }
   boxes.forEach((box, i) => showLine(i));
   previewSoon();
@@ -107,7 +110,7 @@ $('#planche').addEventListener('keydown', (event) => {
   pickFace(Number(to.dataset.visage), true);
 });
 
-// --- Colours, format, reset -------------------------------------------------------------
+// --- Colours, format, size, reset -------------------------------------------------------------
 
 for (const key of ColourKeys) {
   colourInputs[key].addEventListener('input', () => {
@@ -119,6 +122,13 @@ for (const key of ColourKeys) {
 for (const input of formatInputs) {
   input.addEventListener('change', () => {
     if (input.checked) state.sign.format = input.value;
+    changed({ controls: false });
+  });
+}
+
+for (const input of scaleInputs) {
+  input.addEventListener('change', () => {
+    if (input.checked) state.sign.scale = Number(input.value);
     changed({ controls: false });
   });
 }

@@ -21,7 +21,7 @@ function linkSelected() {
 async function signFile(format) {
   let answer;
   try {
-    answer = await fetch(signAddress(state.sign, format));
+    answer = await fetch(signAddress(state.sign, format, state.sign.scale));
   } catch {
     return { refusal: 'La pancarte n’a pas pu être faite : le serveur ne répond pas.' };
   }

@@ -42,6 +42,14 @@ TEST(Arguments, OneSignTakesTheFaceLinesColoursAndTheFormatOfTheExtension)
     EXPECT_EQ(c.sign.output, "-");
     EXPECT_EQ(c.sign.format, sign::ExportFormat::Bmp);
     EXPECT_EQ(c.sign.lines, (std::array<std::u16string, 3>{}));
+    EXPECT_EQ(c.sign.scale, 1);
+
+    // WebP by its name or its extension, and an enlargement.
+    const Arguments d = parse({"--face", "01", "--scale", "3", "-o", "grand.WebP"});
+    EXPECT_EQ(d.sign.format, sign::ExportFormat::Webp);
+    EXPECT_EQ(d.sign.scale, 3);
+    EXPECT_EQ(parse({"--face", "01", "--format", "webp", "--scale=4", "-o", "-"}).sign.format,
+              sign::ExportFormat::Webp);
 }
 
 TEST(Arguments, TwentyThreeCharactersAreCountedAsTheEditBoxCountsThem)
@@ -96,7 +104,9 @@ TEST(Arguments, UsageErrorsNameTheirReason)
         {{"--face", "5", "-o", "a.tiff"}, "l'extension de « a.tiff » ne dit pas le format"},
         {{"--face", "5", "-o", "dossier.png/sans"}, "ne dit pas le format"},
         {{"--face", "5", "-o", "-"}, "avec -o - il faut --format"},
-        {{"--face", "5", "--format", "webp", "-o", "a.png"}, "le format « webp » n'existe pas"},
+        {{"--face", "5", "--format", "tiff", "-o", "a.png"}, "le format « tiff » n'existe pas : gif, png, jpg, bmp ou webp"},
+        {{"--face", "5", "--scale", "5", "-o", "a.png"}, "Agrandissement non valide : « 5 » (de 1 à 4)"},
+        {{"--face", "5", "--scale", "x2", "-o", "a.png"}, "Agrandissement non valide : « x2 » (de 1 à 4)"},
         {{"--face", "5", "-o"}, "l'option -o attend une valeur"},
         {{"--face", "5", "-o", "a.png", "--couleur", "#000000"}, "option inconnue « --couleur »"},
         {{"--face", "5", "-o", "a.png", "b.png"}, "argument en trop « b.png »"},
@@ -142,13 +152,14 @@ TEST(Arguments, HelpAndVersionWinOverEverythingElse)
 
 TEST(Arguments, ABatchTakesItsFileFormatFoldersAndWhetherItsOutputsMayGoAnywhere)
 {
-    const Arguments batch = parse({"--batch", "lot.csv", "--format", "png", "--faces", "F"});
+    const Arguments batch = parse({"--batch", "lot.csv", "--format", "png", "--faces", "F", "--scale", "2"});
     EXPECT_EQ(batch.mode, Arguments::Mode::Batch);
     EXPECT_EQ(batch.batch.file, "lot.csv");
     EXPECT_EQ(batch.batch.rules.format, sign::ExportFormat::Png);
     EXPECT_FALSE(batch.batch.rules.anyPath);
     EXPECT_EQ(batch.batch.outDir, "");
     EXPECT_EQ(batch.facesDir, "F");
+    EXPECT_EQ(batch.batch.rules.scale, "2");
 
     const Arguments stdinBatch = parse({"--allow-any-path", "--batch", "-", "--out-dir=pancartes"});
     EXPECT_EQ(stdinBatch.batch.file, "-");

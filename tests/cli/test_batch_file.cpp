@@ -328,6 +328,24 @@ TEST(BatchFile, AGivenFormatServesEveryRow)
     }
 }
 
+TEST(BatchFile, AScaleColumnEnlargesItsRowAndAGivenScaleTheOthers)
+{
+    cli::BatchRules rules;
+    rules.scale = "2";
+    const std::vector<cli::BatchRow> rows =
+        readBatch("face,output,Scale\n1,a.webp,4\n2,b.png, 1 \n3,c.gif\n4,d.png,\n5,e.png,5\n", rules);
+    ASSERT_EQ(rows.size(), 5u);
+    const int expected[] = {4, 1, 2, 2};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(rows[i].request) << rows[i].problem;
+        EXPECT_EQ(rows[i].request->scale, expected[i]) << i;
+    }
+    EXPECT_EQ(rows[0].request->format, sign::ExportFormat::Webp);
+    EXPECT_EQ(rows[4].problem, "Agrandissement non valide : « 5 » (de 1 à 4)");
+    // Without --scale, a row without its field is the sign's own size.
+    EXPECT_EQ(readBatch("face,output\n1,a.png\n").at(0).request->scale, 1);
+}
+
 TEST(BatchFile, AFileThatCannotBeUsedStopsTheBatch)
 {
     const struct {

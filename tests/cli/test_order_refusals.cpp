@@ -40,6 +40,7 @@ std::vector<Case> cases()
         {{"--face", "22", "--board", "bleu", "-o", "a.png"}, R::ColourMalformed,
          {.quoted = "« bleu »", .colour = sign::ColourRole::Board}},
         {{"--face", "22", "--format", "tif", "-o", "a.png"}, R::UnknownFormat, {.quoted = "« tif »"}},
+        {{"--face", "22", "--scale", "8", "-o", "a.png"}, R::ScaleInvalid, {.quoted = "« 8 »"}},
     };
 }
 
@@ -73,7 +74,7 @@ TEST(OrderRefusals, EachReasonOnTheCommandLineHasTheTablesTextAndEndsWithCodeOne
 TEST(OrderRefusals, ABatchRowIsRefusedWithTheSameText)
 {
     cli::BatchRows rows({});
-    rows.readHeader({1, {"face", "line1", "line2", "line3", "board", "output"}});
+    rows.readHeader({1, {"face", "line1", "line2", "line3", "board", "output", "scale"}});
     const struct {
         std::vector<std::string> fields;
         R reason;
@@ -87,6 +88,7 @@ TEST(OrderRefusals, ABatchRowIsRefusedWithTheSameText)
          {.quoted = {}, .line = 1, .count = 24}},
         {{"22", "a", "", "", "bleu", "f.png"}, R::ColourMalformed,
          {.quoted = "« bleu »", .colour = sign::ColourRole::Board}},
+        {{"22", "a", "", "", "", "g.png", "0"}, R::ScaleInvalid, {.quoted = "« 0 »"}},
     };
     cli::CsvLine line = 2;
     for (const auto& row : table) {

@@ -17,7 +17,7 @@ mkdir -p "$HOME/Pictures" "$E2E_TMP/out"
 record="$E2E_TMP/portal.json"
 
 /usr/bin/python3 "$here/fake_portal.py" "$record" \
-    "$E2E_TMP/out/salut.png" "$E2E_TMP/out/sans-extension" - >"$E2E_TMP/portal.log" 2>&1 &
+    "$E2E_TMP/out/salut.png" "$E2E_TMP/out/sans-extension@2" - >"$E2E_TMP/portal.log" 2>&1 &
 PORTAL_PID=$!
 trap 'kill "$PORTAL_PID" 2>/dev/null; e2e_cleanup' EXIT
 e2e_wait 50 grep -q ready "$E2E_TMP/portal.log" || e2e_fail "the stand-in portal did not start: $(cat "$E2E_TMP/portal.log")"
@@ -41,7 +41,10 @@ expect = {
     "transient for the window": request["parent_window"] == sys.argv[3],
     "on the pictures folder": options["current_folder"] == sys.argv[2],
     "named as the save button names": options["current_name"] == "Image01.png",
-    "four filters, the window's first": [f[0] for f in options["filters"]] == ["Image PNG", "Image GIF", "Image JPEG", "Image BMP"],
+    "five filters, the window's first": [f[0] for f in options["filters"]]
+        == ["Image PNG", "Image GIF", "Image JPEG", "Image BMP", "Image WebP"],
+    "the sizes": options["choices"] == [["scale", "Taille :", [[str(n), "×%d (%d × %d)" % (n, 132 * n, 122 * n)]
+                                                               for n in range(1, 5)], "1"]],
     "its patterns": options["filters"][2][1] == [[0, "*.jpg"], [0, "*.jpeg"]],
     "the window's in force": options["current_filter"][0] == "Image PNG",
     "modal": options["modal"] is True,
@@ -52,12 +55,14 @@ if wrong:
     sys.exit(1)
 PY
 
-# A name without an extension: the format of the filter in force; the dialog now opens
-# where the last save went.
+# A name without an extension: the format of the filter in force, at the size picked
+# (×2); the dialog now opens where the last save went.
 e2e_key ctrl+shift+s
 e2e_wait 50 test -s "$E2E_TMP/out/sans-extension" || e2e_fail "no file without an extension"
 [ "$(identify -format %m "$E2E_TMP/out/sans-extension")" = PNG ] \
     || e2e_fail "the file without an extension is $(identify -format %m "$E2E_TMP/out/sans-extension"), not PNG"
+[ "$(identify -format %wx%h "$E2E_TMP/out/sans-extension")" = 264x244 ] \
+    || e2e_fail "the file at ×2 is $(identify -format %wx%h "$E2E_TMP/out/sans-extension")"
 folder=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readlines()[1])["options"]["current_folder"])' "$record")
 [ "$folder" = "$E2E_TMP/out" ] || e2e_fail "the second dialog opened on $folder, not where the last save went"
 

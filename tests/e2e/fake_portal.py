@@ -4,7 +4,8 @@
 SaveFile request is written to RECORD as one JSON line (the parent window, the title
 and the options, paths and filters decoded) and answered at once with the next of the
 ANSWERS, as the user would: a file path, with the filter whose pattern it matches in
-force (else the one the request put first), or "-" for a cancelled dialog.
+force (else the one the request put first), and after an "@" the option picked in the
+request's first choice (the size), or "-" for a cancelled dialog.
 
 usage: fake_portal.py RECORD ANSWER..."""
 import fnmatch
@@ -53,6 +54,7 @@ def on_call(connection, sender, path, interface, method, parameters, invocation)
     invocation.return_value(GLib.Variant("(o)", (request,)))
     answer = ANSWERS.pop(0) if ANSWERS else "-"
     if answer != "-":
+        answer, _, picked = answer.partition("@")
         chosen = options["current_filter"]
         for offered in options["filters"]:
             if any(fnmatch.fnmatch(answer.lower(), rule[1]) for rule in offered[1]):
@@ -61,6 +63,8 @@ def on_call(connection, sender, path, interface, method, parameters, invocation)
             "uris": GLib.Variant("as", ["file://" + answer]),
             "current_filter": GLib.Variant("(sa(us))", (chosen[0], [tuple(rule) for rule in chosen[1]])),
         }
+        if picked and options.get("choices"):
+            results["choices"] = GLib.Variant("a(ss)", [(options["choices"][0][0], picked)])
         code = 0
     else:
         results, code = {}, 1

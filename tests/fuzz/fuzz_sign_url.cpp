@@ -10,6 +10,7 @@
 #include "server/SharePage.h"
 #include "server/SignUrl.h"
 #include "server/UrlText.h"
+#include "sign/Enlarge.h"
 #include "sign/FaceTable.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void checkRefusal(const server::Refusal& refusal, std::size_t size)
 
 void checkSign(const server::SignRequest& sign)
 {
-    if (!sign::findFace(sign.face))
+    if (!sign::findFace(sign.face) || sign.scale < sign::MinScale || sign.scale > sign::MaxScale)
         __builtin_trap();
     for (std::size_t i = 0; i < sign.lines.size(); ++i) {
         const std::u16string& line = sign.lines[i];

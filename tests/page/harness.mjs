@@ -85,8 +85,9 @@ export async function startServer() {
 }
 
 // The file the sign command makes for the same sign, as bytes.
-export async function commandBytes({ face, lines, writing, board, background, format }) {
-  const args = ['--face', String(face), '--faces', required('VESK_FACES'), '--format', format, '-o', '-'];
+export async function commandBytes({ face, lines, writing, board, background, format, scale = 1 }) {
+  const args = ['--face', String(face), '--faces', required('VESK_FACES'), '--format', format,
+    '--scale', String(scale), '-o', '-'];
   for (const line of lines) args.push('--line', line);
   if (writing) args.push('--writing', writing);
   if (board) args.push('--board', board);
@@ -107,13 +108,14 @@ export function recordSigns(page) {
   return bodies;
 }
 
-// Waits until the preview shows the sign the page's link names, and returns that address.
+// Waits until the preview shows the sign the page's link names, at its own size (the
+// link may ask for a larger one), and returns that address.
 export async function settledPreview(page) {
   await page.waitForFunction(() => {
     const img = document.querySelector('#pancarte');
-    const link = document.querySelector('#lien');
-    return img.complete && img.naturalWidth === 132
-      && new URL(img.src).href === new URL(link.getAttribute('href'), location.href).href;
+    const link = new URL(document.querySelector('#lien').getAttribute('href'), location.href);
+    if (link.searchParams.has('scale')) link.searchParams.delete('scale');
+    return img.complete && img.naturalWidth === 132 && new URL(img.src).href === link.href;
   });
   return page.evaluate(() => {
     const url = new URL(document.querySelector('#pancarte').src);

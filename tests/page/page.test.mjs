@@ -140,6 +140,37 @@ describe('the preview is the window\'s save', () => {
     });
   }
 
+  test('WebP and a size change what is taken away, never the preview', async () => {
+    const { page, errors, signs: loaded } = await openPage();
+    await face(page, '22').click();
+    await box(page, 1).fill('Grand');
+    await page.getByRole('radio', { name: 'WebP' }).check();
+    // From the keyboard, as any radio group: the arrows move along the sizes.
+    await page.getByRole('radio', { name: /×1/ }).focus();
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    assert.ok(await page.getByRole('radio', { name: '×3 (396 × 366)' }).isChecked());
+
+    const address = await settledPreview(page);
+    assert.equal(address, '/signe/22/Grand.webp');
+    assert.equal(await linkPath(page), '/signe/22/Grand.webp?scale=3');
+    assert.equal(new URL(page.url()).hash, '#22/Grand?format=webp&scale=3');
+    const sign = { face: 22, lines: ['Grand'], format: 'webp' };
+    assert.ok((await loaded.get(address)).equals(await commandBytes(sign)), 'the preview at its own size');
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('link', { name: 'Télécharger' }).click()]);
+    assert.equal(download.suggestedFilename(), 'Image01.webp');
+    assert.ok((await readFile(await download.path())).equals(await commandBytes({ ...sign, scale: 3 })), 'the file at ×3');
+
+    // A shared address brings the size back; the reset takes it away.
+    const again = await openPage('#22/Grand?format=webp&scale=3');
+    assert.equal(await linkPath(again.page), '/signe/22/Grand.webp?scale=3');
+    await again.page.getByRole('button', { name: 'Remise à zéro' }).click();
+    assert.ok(await again.page.getByRole('radio', { name: /×1/ }).isChecked());
+    assert.equal(await linkPath(again.page), '/signe/20/.gif');
+    assert.deepEqual(errors, []);
+  });
+
   test('the link spells each escape as the server reads it', async () => {
     const { page } = await openPage('#20');
     const cases = [

@@ -148,7 +148,8 @@ TEST_F(Routes, EveryRefusalHasItsStatusAndAShortFrenchText)
     } table[] = {
         {"/nulle/part", 404, "adresse inconnue : une pancarte s'écrit /signe/NN/ligne1/ligne2.png"},
         {"/signe/18/a.png", 404, "le visage « 18 » n'existe pas : les visages vont de 01 à 16 et de 20 à 27"},
-        {"/signe/22/a.webp", 404, "le format « webp » n'existe pas : gif, png, jpg ou bmp"},
+        {"/signe/22/a.tiff", 404, "le format « tiff » n'existe pas : gif, png, jpg, bmp ou webp"},
+        {"/signe/22/a.png?scale=5", 400, "Agrandissement non valide : « 5 » (de 1 à 4)"},
         {"/signe/05/a/b/c.png", 400,
          "le visage 05 porte une pancarte de 2 lignes, pas de 3 (3 lignes : visages 20 à 27)"},
         {"/signe/22/ABCDEFGHIJKLMNOPQRSTUVWX.png", 400,

@@ -30,6 +30,12 @@ SignRequest coloured(SignRequest r, std::optional<sign::TColor> writing, std::op
     return r;
 }
 
+SignRequest scaled(SignRequest r, int scale)
+{
+    r.scale = scale;
+    return r;
+}
+
 struct Read {
     const char* target;
     SignRequest expected;
@@ -73,6 +79,12 @@ TEST(SignUrl, EachAddressGivesItsSign)
         {"/signe/22/a.png?background=%233366cc&v=2&writing=CC0000",
          coloured(sign(22, u"a"), sign::fromRgb(0xCC, 0, 0), {}, sign::fromRgb(0x33, 0x66, 0xCC))},
         {"/signe/22/a.png?&&writing=000000&", coloured(sign(22, u"a"), sign::fromRgb(0, 0, 0), {}, {})},
+        // WebP, and the enlargement, written as is or percent-encoded.
+        {"/signe/22/a.webp", sign(22, u"a", {}, {}, ExportFormat::Webp)},
+        {"/signe/22/a.png?scale=1", sign(22, u"a")},
+        {"/signe/22/a.png?scale=4", scaled(sign(22, u"a"), 4)},
+        {"/signe/22/a.webp?board=ffff00&sc%61le=%32",
+         scaled(coloured(sign(22, u"a", {}, {}, ExportFormat::Webp), {}, sign::fromRgb(255, 255, 0), {}), 2)},
     };
     for (const Read& row : table) {
         const server::SignUrl read = parseSignUrl(row.target);
@@ -101,10 +113,21 @@ TEST(SignUrl, EachWrongAddressIsRefusedWithItsStatusAndText)
         {"/signe/%32%32/a.png", 404,
          "le visage « %32%32 » n'existe pas : les visages vont de 01 à 16 et de 20 à 27"},
         {"/signe/../a.png", 404, "le visage « .. » n'existe pas : les visages vont de 01 à 16 et de 20 à 27"},
-        {"/signe/22/a.webp", 404, "le format « webp » n'existe pas : gif, png, jpg ou bmp"},
-        {"/signe/22/a.PNG", 404, "le format « PNG » n'existe pas : gif, png, jpg ou bmp"},
-        {"/signe/22/a", 404, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg ou .bmp"},
-        {"/signe/22/a.png/", 404, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg ou .bmp"},
+        {"/signe/22/a.tiff", 404, "le format « tiff » n'existe pas : gif, png, jpg, bmp ou webp"},
+        {"/signe/22/a.PNG", 404, "le format « PNG » n'existe pas : gif, png, jpg, bmp ou webp"},
+        {"/signe/22/a.WEBP", 404, "le format « WEBP » n'existe pas : gif, png, jpg, bmp ou webp"},
+        {"/signe/22/a", 404, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg, .bmp ou .webp"},
+        {"/signe/22/a.png/", 404, "l'adresse ne dit pas le format : elle finit par .gif, .png, .jpg, .bmp ou .webp"},
+        // The enlargement: one digit from 1 to 4, once.
+        {"/signe/22/a.png?scale=5", 400, "Agrandissement non valide : « 5 » (de 1 à 4)"},
+        {"/signe/22/a.png?scale=0", 400, "Agrandissement non valide : « 0 » (de 1 à 4)"},
+        {"/signe/22/a.png?scale=02", 400, "Agrandissement non valide : « 02 » (de 1 à 4)"},
+        {"/signe/22/a.webp?scale=", 400, "Agrandissement non valide : «  » (de 1 à 4)"},
+        {"/signe/22/a.png?scale=1e9", 400, "Agrandissement non valide : « 1e9 » (de 1 à 4)"},
+        {"/signe/22/a.png?scale=%0A", 400, "Agrandissement non valide : « %0A » (de 1 à 4)"},
+        {"/signe/22/a.png?scale=2&scale=2", 400, "l'agrandissement est donné deux fois"},
+        {"/signe/22/a.png?scale=%2", 400,
+         "l'agrandissement contient un % qui n'est pas suivi de deux chiffres hexadécimaux"},
         {"/signe/05/a/b/c.png", 400, "le visage 05 porte une pancarte de 2 lignes, pas de 3 (3 lignes : visages 20 à 27)"},
         {"/signe/22/a/b/c/d.png", 400, "le visage 22 porte une pancarte de 3 lignes, pas de 4 (3 lignes : visages 20 à 27)"},
         {"/signe/22/ABCDEFGHIJKLMNOPQRSTUVWX.png", 400, "la ligne 1 a 24 caractères : 23 au plus, comme dans la fenêtre"},
@@ -189,6 +212,8 @@ TEST(SignUrl, TheCanonicalAddressReadsBackAsTheSameSign)
         "/signe/20/a%09b//.png",
         // Runs of spaces and underscores, which a _ alone cannot write.
         "/signe/20/a%20%20b/%20__%20%20/___%20_.png",
+        "/signe/22/a.webp?scale=3&board=ffff00",
+        "/signe/22/a.gif?scale=1",
     };
     for (const char* target : targets) {
         const SignRequest first = std::get<SignRequest>(parseSignUrl(target));
@@ -208,6 +233,11 @@ TEST(SignUrl, TheCanonicalAddressReadsBackAsTheSameSign)
     EXPECT_EQ(server::canonicalTarget(std::get<SignRequest>(parseSignUrl("/signe/20///.png"))), "/signe/20/.png");
     EXPECT_EQ(server::canonicalTarget(std::get<SignRequest>(parseSignUrl("/signe/22/%C3%A9_%F0%9F%98%80.png"))),
               "/signe/22/%C3%A9_%F0%9F%98%80.png");
+    // The enlargement comes last, and the sign's own size is the address it always was.
+    EXPECT_EQ(server::canonicalTarget(std::get<SignRequest>(parseSignUrl("/signe/22/a.webp?scale=2&board=ffff00"))),
+              "/signe/22/a.webp?board=FFFF00&scale=2");
+    EXPECT_EQ(server::canonicalTarget(std::get<SignRequest>(parseSignUrl("/signe/22/a.png?scale=1"))),
+              "/signe/22/a.png");
 }
 
 TEST(UrlText, Utf8IsReadStrictlyIntoUtf16AndBack)

@@ -25,6 +25,7 @@ TEST(ImageWriters, FileNamesFollowTheFormatChoice)
     EXPECT_STREQ(exportFileName(ExportFormat::Png), "Image01.png");
     EXPECT_STREQ(exportFileName(ExportFormat::Jpg), "Image01.jpg");
     EXPECT_STREQ(exportFileName(ExportFormat::Bmp), "Image01.bmp");
+    EXPECT_STREQ(exportFileName(ExportFormat::Webp), "Image01.webp");
     // Each choice writes its own format: the file begins with that format's signature.
     const Bitmap snapshot = signSnapshot();
     const struct {
@@ -35,6 +36,7 @@ TEST(ImageWriters, FileNamesFollowTheFormatChoice)
         {ExportFormat::Png, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}},
         {ExportFormat::Jpg, {0xFF, 0xD8, 0xFF}},
         {ExportFormat::Bmp, {'B', 'M'}},
+        {ExportFormat::Webp, {'R', 'I', 'F', 'F'}},
     };
     for (const auto& f : formats) {
         const Bytes file = encode(f.format, snapshot);

@@ -36,6 +36,11 @@ TEST(SignOrder, EachReasonOfTheCheckerHasItsText)
     std::u16string twelveEmoji;
     for (int i = 0; i < 12; ++i)
         twelveEmoji += emoji;
+    auto scaled = [](std::string scale) {
+        SignOrder o = order("22", {u"a"});
+        o.scale = std::move(scale);
+        return o;
+    };
     const Case cases[] = {
         {order("18", {u"a"}), OrderReason::UnknownFace,
          "le visage « 18 » n'existe pas : les visages vont de 01 à 16 et de 20 à 27"},
@@ -51,6 +56,11 @@ TEST(SignOrder, EachReasonOfTheCheckerHasItsText)
          "la ligne 1 a 24 caractères : 23 au plus, comme dans la fenêtre"},
         {order("22", {u"", u"", twelveEmoji}), OrderReason::LineTooLongInUnits,
          "la ligne 3 compte 24 unités : 23 au plus, comme dans la fenêtre, où un émoji compte pour deux"},
+        {scaled("5"), OrderReason::ScaleInvalid, "Agrandissement non valide : « 5 » (de 1 à 4)"},
+        {scaled("0"), OrderReason::ScaleInvalid, "Agrandissement non valide : « 0 » (de 1 à 4)"},
+        {scaled("02"), OrderReason::ScaleInvalid, "Agrandissement non valide : « 02 » (de 1 à 4)"},
+        {scaled(""), OrderReason::ScaleInvalid, "Agrandissement non valide : «  » (de 1 à 4)"},
+        {scaled("-1"), OrderReason::ScaleInvalid, "Agrandissement non valide : « -1 » (de 1 à 4)"},
     };
     for (const Case& c : cases) {
         const auto checked = checkOrder(c.order, plainQuote);
@@ -73,15 +83,16 @@ TEST(SignOrder, TheReasonsDoorsFindHaveTheirTextInTheSameTable)
     EXPECT_EQ(orderRefusal(OrderReason::ColourMalformed, {.quoted = "« bleu »", .colour = ColourRole::Board}).text,
               "la couleur du fond de la pancarte « bleu » n'est pas de la forme #RRGGBB (par exemple #FF0000 pour le "
               "rouge)");
-    EXPECT_EQ(orderRefusal(OrderReason::UnknownFormat, {.quoted = "« webp »"}).text,
-              "le format « webp » n'existe pas : gif, png, jpg ou bmp");
+    EXPECT_EQ(orderRefusal(OrderReason::UnknownFormat, {.quoted = "« tiff »"}).text,
+              "le format « tiff » n'existe pas : gif, png, jpg, bmp ou webp");
 }
 
-TEST(SignOrder, ATakenOrderKeepsItsFaceLinesColoursAndFormat)
+TEST(SignOrder, ATakenOrderKeepsItsFaceLinesColoursFormatAndScale)
 {
     SignOrder o = order("5", {u"Salut", u"a\tb"});
     o.board = fromRgb(255, 0, 0);
     o.format = ExportFormat::Gif;
+    o.scale = "3";
     const auto checked = checkOrder(o, plainQuote);
     ASSERT_TRUE(std::holds_alternative<CheckedOrder>(checked));
     CheckedOrder expected;
@@ -89,7 +100,14 @@ TEST(SignOrder, ATakenOrderKeepsItsFaceLinesColoursAndFormat)
     expected.lines = {u"Salut", u"a\tb", u""};
     expected.board = fromRgb(255, 0, 0);
     expected.format = ExportFormat::Gif;
+    expected.scale = 3;
     EXPECT_EQ(std::get<CheckedOrder>(checked), expected);
+    for (const char* scale : {"1", "2", "4"}) {
+        o.scale = scale;
+        EXPECT_EQ(std::get<CheckedOrder>(checkOrder(o, plainQuote)).scale, scale[0] - '0');
+    }
+    o.scale.reset();
+    EXPECT_EQ(std::get<CheckedOrder>(checkOrder(o, plainQuote)).scale, 1);
     // Twenty-three units, pairs included, and the three lines of a face of the last row.
     EXPECT_TRUE(std::holds_alternative<CheckedOrder>(
         checkOrder(order("27", {std::u16string(23, u'x'), std::u16string(11, u'x') + u"\U0001F600" + std::u16string(10, u'x'), u"c"}),

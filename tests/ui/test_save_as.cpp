@@ -6,11 +6,17 @@
 
 #include "render/SignRenderer.h"
 #include "sign/Errors.h"
+#include "sign/ScaledWriters.h"
 #include "tests/support/FailingWrites.h"
 #include "ui/SaveChoice.h"
+#include "ui/SaveDialog.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QFileDialog>
+#include <QTimer>
 
 using namespace export_test;
 
@@ -65,6 +71,32 @@ TEST_F(WindowTest, SaveAsWritesTheShownSignIntoTheNamedFileAndLeavesTheSignAsItI
     EXPECT_EQ(platform.saveDialogRuns.size(), 2u);
     EXPECT_TRUE(platform.errorBoxes.empty());
     EXPECT_EQ(QDir(QStringLiteral("ailleurs")).entryList(QDir::Files), QStringList{QStringLiteral("salut.jpg")});
+}
+
+TEST_F(WindowTest, SaveAsWritesTheSizeAndFormatChosenInTheDialogAndTheButtonItsOwn)
+{
+    createAndShow();
+    doubleClick(form->Edit1, QPoint(20, 10));
+    QTest::keyClicks(form->Edit1, QStringLiteral("Grand"));
+    const sign::Bitmap picture = render::renderSign(form->signState());
+    const struct {
+        SaveTarget target;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {{"grand.webp", sign::ExportFormat::Webp, 3}, sign::encodeScaled(sign::ExportFormat::Webp, picture, 3)},
+        {{"grand.gif", sign::ExportFormat::Gif, 2}, sign::encodeGifScaled(picture, 2)},
+        {{"petit.png", sign::ExportFormat::Png, 1}, sign::encodePng(picture)},
+    };
+    for (const auto& c : cases) {
+        platform.saveDialogAnswers = {c.target};
+        pressSaveAs(*form);
+        EXPECT_EQ(fileBytes(QString::fromStdString(c.target.path)), bytesOf(c.expected)) << c.target.path;
+    }
+    EXPECT_TRUE(platform.errorBoxes.empty());
+    // The save button writes the sign at its own size, whatever the dialog was told.
+    chooseFormat(*form, 1);
+    clickSave(*form);
+    EXPECT_EQ(fileBytes(QStringLiteral("Image01.png")), bytesOf(sign::encodePng(picture)));
 }
 
 TEST_F(WindowTest, AFailedSaveAsSaysSoAsTheSaveButtonsDoesUntilASaveSucceeds)
@@ -124,9 +156,12 @@ TEST(SaveChoice, TheChosenFormatsFilterComesFirstThenTheOthersInTheChoicesOrder)
 {
     using F = sign::ExportFormat;
     const std::pair<F, QStringList> cases[] = {
-        {F::Gif, {"Image GIF (*.gif)", "Image PNG (*.png)", "Image JPEG (*.jpg *.jpeg)", "Image BMP (*.bmp)"}},
-        {F::Jpg, {"Image JPEG (*.jpg *.jpeg)", "Image GIF (*.gif)", "Image PNG (*.png)", "Image BMP (*.bmp)"}},
-        {F::Bmp, {"Image BMP (*.bmp)", "Image GIF (*.gif)", "Image PNG (*.png)", "Image JPEG (*.jpg *.jpeg)"}},
+        {F::Gif,
+         {"Image GIF (*.gif)", "Image PNG (*.png)", "Image JPEG (*.jpg *.jpeg)", "Image BMP (*.bmp)", "Image WebP (*.webp)"}},
+        {F::Jpg,
+         {"Image JPEG (*.jpg *.jpeg)", "Image GIF (*.gif)", "Image PNG (*.png)", "Image BMP (*.bmp)", "Image WebP (*.webp)"}},
+        {F::Bmp,
+         {"Image BMP (*.bmp)", "Image GIF (*.gif)", "Image PNG (*.png)", "Image JPEG (*.jpg *.jpeg)", "Image WebP (*.webp)"}},
     };
     for (const auto& [chosen, texts] : cases) {
         QStringList got;
@@ -136,6 +171,9 @@ TEST(SaveChoice, TheChosenFormatsFilterComesFirstThenTheOthersInTheChoicesOrder)
         EXPECT_EQ(saveFilters(chosen).front().format, chosen);
     }
     EXPECT_EQ(suggestedName(F::Png), QStringLiteral("Image01.png"));
+    EXPECT_EQ(sizeChoiceLabel(), QStringLiteral("Taille :"));
+    EXPECT_EQ(sizeChoiceText(1), QString::fromUtf8("×1 (132 × 122)"));
+    EXPECT_EQ(sizeChoiceText(4), QString::fromUtf8("×4 (528 × 488)"));
 }
 
 TEST(SaveChoice, AKnownExtensionNamesTheFormatElseTheFilterInForceDoes)
@@ -144,8 +182,39 @@ TEST(SaveChoice, AKnownExtensionNamesTheFormatElseTheFilterInForceDoes)
     const std::tuple<const char*, F, F> cases[] = {
         {"/tmp/a.png", F::Gif, F::Png},      {"/tmp/a.JPEG", F::Gif, F::Jpg},  {"b.jpg", F::Bmp, F::Jpg},
         {"b.Bmp", F::Png, F::Bmp},           {"c.gif", F::Jpg, F::Gif},        {"sans-extension", F::Bmp, F::Bmp},
-        {"point.final.", F::Png, F::Png},    {"photo.webp", F::Jpg, F::Jpg},   {"dossier.png/nom", F::Gif, F::Gif},
+        {"point.final.", F::Png, F::Png},    {"photo.WebP", F::Jpg, F::Webp},   {"dossier.png/nom", F::Gif, F::Gif},
     };
     for (const auto& [path, filter, expected] : cases)
         EXPECT_EQ(formatForSaveName(path, filter), expected) << path;
+}
+
+// Where no portal answers, Qt's own dialog carries the size choice, named for screen
+// readers and after the dialog's own fields.
+TEST_F(WindowTest, QtsDialogOffersTheSizesAndGivesTheOnePicked)
+{
+    if (QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "a session bus answers: the portal's dialog would be asked";
+    createAndShow();
+    QString folder = QDir::currentPath();
+    QStringList offered;
+    QString accessibleName;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("sizeChoice"));
+        ASSERT_TRUE(sizes);
+        for (int i = 0; i < sizes->count(); ++i)
+            offered << sizes->itemText(i);
+        accessibleName = sizes->accessibleName();
+        sizes->setCurrentIndex(1);
+        dialog->selectFile(QStringLiteral("grand.webp"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<SaveTarget> target = runSaveDialog(form.get(), sign::ExportFormat::Png, folder);
+    EXPECT_EQ(offered, (QStringList{sizeChoiceText(1), sizeChoiceText(2), sizeChoiceText(3), sizeChoiceText(4)}));
+    EXPECT_EQ(accessibleName, QStringLiteral("Taille de l'image"));
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(QString::fromStdString(target->path).endsWith(QStringLiteral("/grand.webp")));
+    EXPECT_EQ(target->format, sign::ExportFormat::Webp);
+    EXPECT_EQ(target->scale, 2);
 }
