@@ -79,7 +79,10 @@ SignUrl signOfAddress(std::string_view address, std::string_view base)
     return read;
 }
 
-PictureSize pictureSizeOf(const SignRequest&) { return {sign::SnapshotRect.width, sign::SnapshotRect.height}; }
+PictureSize pictureSizeOf(const SignRequest& request)
+{
+    return {sign::SnapshotRect.width * request.scale, sign::SnapshotRect.height * request.scale};
+}
 
 std::string titleOf(const SignRequest& request)
 {

@@ -85,6 +85,7 @@ class LinkPreview(unittest.TestCase):
             ('/pancarte/24/%22%3E%3Cscript%3Ea()%3C~sscript%3E/&amp;',
              ['--face', '24', '--line', '"><script>a()</script>', '--line', '&amp;'],
              '"><script>a()</script> &amp;'),
+            ('/pancarte/05/Bravo?scale=3', ['--face', '05', '--line', 'Bravo', '--scale', '3'], 'Bravo'),
         ]
         for share, command, title in cases:
             with self.subTest(share):
