@@ -317,7 +317,7 @@ describe('order and weight', () => {
     await settledPreview(page);
     const stops = [];
     await page.locator('body').focus();
-    for (let i = 0; i < 14; ++i) {
+    for (let i = 0; i < 15; ++i) {
       await page.keyboard.press('Tab');
       stops.push(await page.evaluate(() => {
         const e = document.activeElement;
@@ -325,7 +325,7 @@ describe('order and weight', () => {
       }));
     }
     assert.deepEqual(stops, ['ligne1', 'ligne2', 'ligne3', 'visage', 'ecriture', 'fond-pancarte', 'fond-image', 'format',
-      'remise', 'telecharger', 'copier-image', 'lien', 'copier-lien', 'lien-page']);
+      'scale', 'remise', 'telecharger', 'copier-image', 'lien', 'copier-lien', 'lien-page']);
   });
 
   test('the page\'s files come compressed and named by content; a second visit asks once', async () => {
