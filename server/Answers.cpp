@@ -51,31 +51,37 @@ Answer signAnswer(const SignFile& file)
             file.bytes.size()};
 }
 
+namespace {
+
+// A page of ours or an answer made for one request: its type, its tag, how long it keeps
+// and the page's rules; open to every origin where it is public data.
+Answer documentAnswer(MHD_Response* body, std::size_t bodyBytes, const char* contentType, const std::string& tag,
+                      const char* cacheControl, bool anyOrigin)
+{
+    MHD_Response* response = withHeaders(body, {{MHD_HTTP_HEADER_CONTENT_TYPE, contentType},
+                                                {MHD_HTTP_HEADER_ETAG, tag.c_str()},
+                                                {MHD_HTTP_HEADER_CACHE_CONTROL, cacheControl},
+                                                {"Content-Security-Policy", PageSecurityPolicy},
+                                                {"X-Content-Type-Options", "nosniff"}});
+    if (anyOrigin)
+        response = withHeaders(response, {{MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, AnyOrigin}});
+    return {response, bodyBytes};
+}
+
+} // namespace
+
 Answer pageAnswer(const Page& page)
 {
-    MHD_Response* response = withHeaders(fixedBytes(page.bytes.data(), page.bytes.size()),
-                                          {{MHD_HTTP_HEADER_CONTENT_TYPE, page.contentType.c_str()},
-                                           {MHD_HTTP_HEADER_ETAG, page.tag.c_str()},
-                                           {MHD_HTTP_HEADER_CACHE_CONTROL, page.cacheControl},
-                                           {"Content-Security-Policy", PageSecurityPolicy},
-                                           {"X-Content-Type-Options", "nosniff"}});
-    if (std::string_view(page.contentType).starts_with("application/json"))
-        response = withHeaders(response, {{MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, AnyOrigin}});
-    return {response, page.bytes.size()};
+    return documentAnswer(fixedBytes(page.bytes.data(), page.bytes.size()), page.bytes.size(),
+                          page.contentType.c_str(), page.tag, page.cacheControl,
+                          std::string_view(page.contentType).starts_with("application/json"));
 }
 
 Answer madeAnswer(const std::string& body, const char* contentType, const std::string& tag, bool anyOrigin)
 {
-    MHD_Response* response = withHeaders(
+    return documentAnswer(
         MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY),
-        {{MHD_HTTP_HEADER_CONTENT_TYPE, contentType},
-         {MHD_HTTP_HEADER_ETAG, tag.c_str()},
-         {MHD_HTTP_HEADER_CACHE_CONTROL, PageCacheControl},
-         {"Content-Security-Policy", PageSecurityPolicy},
-         {"X-Content-Type-Options", "nosniff"}});
-    if (anyOrigin)
-        response = withHeaders(response, {{MHD_HTTP_HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, AnyOrigin}});
-    return {response, body.size()};
+        body.size(), contentType, tag, PageCacheControl, anyOrigin);
 }
 
 Answer notModifiedAnswer(const std::string& tag, const char* cacheControl)
