@@ -1,7 +1,7 @@
 """A share address as a chat's link unfolder reads it: no cookies, one redirect at most, the
 page read by a real HTML parser (html5lib), og:image fetched and compared byte for byte with
-the sign command's picture; the oEmbed answer checked against the fields the oEmbed
-specification requires of a photo.
+the sign command's picture; the oEmbed answer checked for the fields every oEmbed consumer
+needs of a photo (version, type, url, width, height).
 
     link_preview_test.py SERVER SIGN_COMMAND FACES
 """
