@@ -4,10 +4,22 @@
 
 namespace server {
 
-RenderPool::RenderPool(int threads, std::size_t maxQueued) : maxQueued_(maxQueued)
+RenderPool::RenderPool(int threads, std::size_t maxQueued, PoolTiming timing)
+    : maxQueued_(maxQueued),
+      timing_(std::move(timing)),
+      admission_(threads, timing_.waitBudget, FirstSignGuess),
+      slots_(std::size_t(std::max(threads, 1)))
 {
-    for (int i = 0; i < threads; ++i)
-        threads_.emplace_back([this] { work(); });
+    std::unique_lock lock(mutex_);
+    try {
+        for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+            slots_[slot].thread = std::thread([this, slot] { work(slot); });
+    } catch (...) {
+        // The threads started must be joined before the slots go.
+        lock.unlock();
+        finish();
+        throw;
+    }
 }
 
 RenderPool::~RenderPool() { finish(); }
@@ -16,7 +28,7 @@ bool RenderPool::tryPost(std::function<void()> job)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (finishing_ || queue_.size() >= maxQueued_)
+        if (finishing_ || queue_.size() >= maxQueued_ || !admission_.admits(queue_.size()))
             return false;
         try {
             queue_.push_back(std::move(job));
@@ -35,14 +47,49 @@ void RenderPool::finish()
         finishing_ = true;
     }
     wake_.notify_all();
-    for (std::thread& thread : threads_)
-        if (thread.joinable())
-            thread.join();
-    threads_.clear();
+    // No renewal once finishing: the slots hold their last threads. Each joins the one
+    // it replaced before anything else, so once it is joined its slot is done.
+    for (Slot& slot : slots_)
+        if (slot.thread.joinable())
+            slot.thread.join();
 }
 
-void RenderPool::work()
+std::size_t RenderPool::queued() const
 {
+    const std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
+std::chrono::nanoseconds RenderPool::jobTime() const
+{
+    const std::lock_guard lock(mutex_);
+    return admission_.signTime();
+}
+
+bool RenderPool::renew(std::size_t slot)
+{
+    std::thread next;
+    try {
+        next = std::thread([this, slot] { work(slot); });
+    } catch (...) {
+        return false;
+    }
+    slots_[slot].ended = std::move(slots_[slot].thread);
+    slots_[slot].thread = std::move(next);
+    return true;
+}
+
+void RenderPool::work(std::size_t slot)
+{
+    std::thread ended;
+    {
+        const std::lock_guard lock(mutex_);
+        ended = std::move(slots_[slot].ended);
+    }
+    // It has ended its work already: only its thread's stores go.
+    if (ended.joinable())
+        ended.join();
+    std::chrono::nanoseconds worked{0};
     for (;;) {
         std::function<void()> job;
         {
@@ -53,11 +100,19 @@ void RenderPool::work()
             job = std::move(queue_.front());
             queue_.pop_front();
         }
+        const std::chrono::nanoseconds start = timing_.clock();
         // A job's failure is its own to answer: the thread goes on with the next.
         try {
             job();
         } catch (...) {
         }
+        job = nullptr;
+        const std::chrono::nanoseconds took = timing_.clock() - start;
+        worked += took;
+        const std::lock_guard lock(mutex_);
+        admission_.drawn(took);
+        if (worked >= timing_.workPerThread && !finishing_ && renew(slot))
+            return;
     }
 }
 

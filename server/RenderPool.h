@@ -1,7 +1,18 @@
 #pragma once
-// A fixed number of threads that draw and encode signs, fed by a bounded queue: when it
-// is full a job is refused at once (the server answers 503), so no queue grows without
-// bound and the threads that read and write the connections never wait on a drawing.
+// A fixed number of threads that draw and encode signs, fed by a queue bounded by time:
+// a job is queued while the ones ahead of it would be taken within the wait budget
+// (server/Admission.h), else refused at once (the server answers 503), so that a sign
+// admitted is answered in time, and the threads that read and write the connections
+// never wait on a drawing.
+//
+// A render thread is renewed after a budget of work: Qt keeps, per thread, the fonts it
+// opened and the glyphs it drew, and empties those stores only from an event loop,
+// which a render thread has not. A thread that ends takes them with it; its successor
+// starts afresh, and draws every sign as it would have (a sign's pixels depend on
+// nothing a thread remembers).
+#include "server/Admission.h"
+
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,29 +23,68 @@
 
 namespace server {
 
+// How long a sign may wait for a render thread: a second, within what a person waits
+// for a picture, and well within the deadlines of a proxy in front.
+inline constexpr std::chrono::milliseconds WaitBudget{1000};
+// A render thread's drawing time before it is renewed. A sign whose characters were
+// never drawn costs a font search and new glyphs, so it takes longer: under a flood of
+// new characters threads are renewed sooner, holding each thread's store of glyphs to
+// a few hundred signs' worth; plain signs renew a thread every few thousand signs, at
+// the cost of its first sign's fonts opened again (a few milliseconds).
+inline constexpr std::chrono::milliseconds WorkPerThread{2000};
+// What a sign is taken to cost before any was drawn.
+inline constexpr std::chrono::milliseconds FirstSignGuess{2};
+
+struct PoolTiming {
+    std::chrono::nanoseconds waitBudget = WaitBudget;
+    std::chrono::nanoseconds workPerThread = WorkPerThread;
+    // The time on a render thread.
+    std::function<std::chrono::nanoseconds()> clock = [] {
+        return std::chrono::steady_clock::now().time_since_epoch();
+    };
+};
+
 class RenderPool {
 public:
-    RenderPool(int threads, std::size_t maxQueued);
+    // `maxQueued`: the most jobs that may wait, whatever their time (a bound on memory).
+    RenderPool(int threads, std::size_t maxQueued, PoolTiming timing = {});
     // finish().
     ~RenderPool();
     RenderPool(const RenderPool&) = delete;
     RenderPool& operator=(const RenderPool&) = delete;
 
-    // Queues a job; false when the queue holds maxQueued jobs already, the pool is
-    // finishing or memory ran out (the job is then dropped, not run).
+    // Queues a job; false when the jobs queued would not all be taken within the wait
+    // budget, or are maxQueued already, when the pool is finishing or memory ran out
+    // (the job is then dropped, not run).
     bool tryPost(std::function<void()> job);
     // Takes no more jobs, runs every queued one and joins the threads.
     void finish();
 
+    // The jobs waiting for a thread.
+    std::size_t queued() const;
+    // What a job takes on a render thread, lately (a moving average).
+    std::chrono::nanoseconds jobTime() const;
+
 private:
-    void work();
+    // A thread, and the one it replaced until it joins it.
+    struct Slot {
+        std::thread thread;
+        std::thread ended;
+    };
+    void work(std::size_t slot);
+    // Under the lock: the slot's thread is replaced by a new one; false if none could
+    // be started (the thread then goes on).
+    bool renew(std::size_t slot);
 
     const std::size_t maxQueued_;
-    std::mutex mutex_;
+    const PoolTiming timing_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
+    Admission admission_;
     bool finishing_ = false;
-    std::vector<std::thread> threads_;
+    // Sized once: a renewal moves threads within it, never resizes it.
+    std::vector<Slot> slots_;
 };
 
 } // namespace server

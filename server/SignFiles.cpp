@@ -70,23 +70,32 @@ bool SignFiles::make(const SignRequest& request, const Known& known, Done done)
         done(SignOutcome(std::move(file)));
         return true;
     }
-    drawing_[known.key].push_back(std::move(done));
-    const bool queued = pool_.tryPost([this, request, known] {
-        const SignOutcome outcome = draw(request, known);
-        if (const auto* file = std::get_if<std::shared_ptr<const SignFile>>(&outcome))
-            cache_.put(known.key, *file);
-        std::vector<Done> waiting;
-        {
-            const std::lock_guard lock(mutex_);
-            const auto found = drawing_.find(known.key);
-            waiting = std::move(found->second);
-            drawing_.erase(found);
-        }
-        for (const Done& each : waiting)
-            each(outcome);
-    });
+    const auto mark = drawing_.try_emplace(known.key).first;
+    // The mark must not outlive a drawing that was never queued: whoever asked for the
+    // same sign after would wait for it forever.
+    bool queued = false;
+    try {
+        mark->second.push_back(std::move(done));
+        queued = pool_.tryPost([this, request, known] {
+            const SignOutcome outcome = draw(request, known);
+            if (const auto* file = std::get_if<std::shared_ptr<const SignFile>>(&outcome))
+                cache_.put(known.key, *file);
+            std::vector<Done> waiting;
+            {
+                const std::lock_guard lock(mutex_);
+                const auto found = drawing_.find(known.key);
+                waiting = std::move(found->second);
+                drawing_.erase(found);
+            }
+            for (const Done& each : waiting)
+                each(outcome);
+        });
+    } catch (...) {
+        drawing_.erase(mark);
+        throw;
+    }
     if (!queued)
-        drawing_.erase(known.key);
+        drawing_.erase(mark);
     return queued;
 }
 

@@ -38,7 +38,9 @@ public:
     using Done = std::function<void(const SignOutcome&)>;
     // Has the sign made: `done` is called once with its file (or the failure's refusal),
     // on a render thread or, when the cache holds it by now, before make returns. false
-    // when the render queue is full: `done` is then never called.
+    // when the render pool admits no more (its wait budget is spent), or when it throws
+    // (memory ran out): `done` is then never called, and a later ask for the same sign
+    // is made afresh.
     bool make(const SignRequest& request, const Known& known, Done done);
 
     // Finishes the signs being drawn and queued, then takes no more.

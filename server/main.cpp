@@ -39,9 +39,11 @@ enum class ExitCode : int {
 
 const char* const Name = "vesk-mivalys2-server";
 
-// Signs that may wait for a render thread, per thread: a queue that a thread drains in
-// a few tens of milliseconds.
-constexpr std::size_t QueuedSignsPerThread = 64;
+// Signs that may wait for a render thread, per thread, at the most: a bound on memory
+// alone. What waits is bounded by time (server::WaitBudget), which allows about a
+// thousand plain signs per thread; every queued sign holds a connection, so the
+// connection limit comes first.
+constexpr std::size_t QueuedSignsPerThread = 4096;
 // The threads that read requests and write answers: their work is light, so a few.
 constexpr unsigned MaxIoThreads = 4;
 // Descriptors kept for everything but the connections (faces, fonts, the library's own).
