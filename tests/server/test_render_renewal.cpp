@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -40,11 +41,18 @@ std::map<std::string, Drawn> drawAll(const std::vector<std::string>& targets, st
             continue;
         }
         Drawn& each = drawn[target];
-        EXPECT_TRUE(pool.tryPost([request = *request, &each] {
+        std::promise<void> done;
+        const bool queued = pool.tryPost([request = *request, &each, &done] {
             const sign::Bitmap picture = render::renderSign(sign::signFor(request, *faces.picture(request.face)));
             each.bytes = sign::encodeOrder(request, picture);
             each.thread = std::this_thread::get_id();
-        }));
+            done.set_value();
+        });
+        EXPECT_TRUE(queued) << target;
+        if (!queued)
+            continue;
+        // One at a time, and never finishing meanwhile: a finishing pool renews no thread.
+        done.get_future().wait();
     }
     pool.finish();
     return drawn;
