@@ -1,6 +1,7 @@
 #include "server/SignFiles.h"
 
 #include "render/SignRenderer.h"
+#include "server/Answers.h"
 #include "server/EntityTag.h"
 #include "sign/FaceTable.h"
 #include "sign/ScaledWriters.h"
@@ -15,7 +16,11 @@ namespace server {
 
 SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
                      std::size_t maxQueued)
-    : faces_(std::move(faces)), version_(std::move(version)), cache_(cacheBytes), pool_(threads, maxQueued)
+    : faces_(std::move(faces)),
+      version_(std::move(version)),
+      cache_(cacheBytes),
+      refusals_(WaitBudget, maxQueued),
+      pool_(threads, maxQueued)
 {
 }
 
@@ -94,11 +99,22 @@ bool SignFiles::make(const SignRequest& request, const Known& known, Done done)
         drawing_.erase(mark);
         throw;
     }
-    if (!queued)
-        drawing_.erase(mark);
-    return queued;
+    if (queued)
+        return true;
+    Done refused = std::move(mark->second.front());
+    drawing_.erase(mark);
+    lock.unlock();
+    try {
+        return refusals_.hold([refused = std::move(refused)] { refused(busyRefusal()); });
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
-void SignFiles::finish() { pool_.finish(); }
+void SignFiles::finish()
+{
+    pool_.finish();
+    refusals_.finish();
+}
 
 } // namespace server

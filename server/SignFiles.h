@@ -4,6 +4,7 @@
 // while it is being drawn, it draws it once and answers every asker.
 #include "server/AnswerCache.h"
 #include "server/HeldFaces.h"
+#include "server/PausedRefusals.h"
 #include "server/RenderPool.h"
 #include "server/SignFile.h"
 #include "server/SignUrl.h"
@@ -37,13 +38,15 @@ public:
 
     using Done = std::function<void(const SignOutcome&)>;
     // Has the sign made: `done` is called once with its file (or the failure's refusal),
-    // on a render thread or, when the cache holds it by now, before make returns. false
-    // when the render pool admits no more (its wait budget is spent), or when it throws
-    // (memory ran out): `done` is then never called, and a later ask for the same sign
-    // is made afresh.
+    // on a render thread or, when the cache holds it by now, before make returns. When
+    // the render pool admits no more (its wait budget is spent), `done` is called with
+    // the refusal (503) once that budget has passed. false when even that cannot be
+    // (too many refusals held, memory ran out), or when it throws: `done` is then
+    // never called, and a later ask for the same sign is made afresh.
     bool make(const SignRequest& request, const Known& known, Done done);
 
-    // Finishes the signs being drawn and queued, then takes no more.
+    // Finishes the signs being drawn and queued, answers the refusals held, then takes
+    // no more.
     void finish();
 
 private:
@@ -56,6 +59,8 @@ private:
     std::mutex mutex_;
     // The signs being drawn, with everyone waiting for each.
     std::unordered_map<std::string, std::vector<Done>> drawing_;
+    // The asks the pool had no time for, refused after the wait budget (PausedRefusals.h).
+    PausedRefusals refusals_;
     // Last: its threads use everything above, and stop first.
     RenderPool pool_;
 };

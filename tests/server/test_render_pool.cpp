@@ -1,8 +1,10 @@
 // The render pool: what waits is bounded by the time the signs ahead take (a moving
 // average of the times measured, given here by a clock of the test's own), with a bound
 // on the count beside it; finishing runs every job already queued; a thread is renewed
-// after its budget of work, its thread's own stores gone with it.
+// after its budget of work, its thread's own stores gone with it; a refusal for want of
+// time is held for its pause.
 #include "server/Admission.h"
+#include "server/PausedRefusals.h"
 #include "server/RenderPool.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,39 @@ TEST(RenderPool, AThreadIsRenewedAfterItsWorkAndEveryJobRuns)
     pool.finish();
     // The held job counted for nothing (no time passed): the first thread takes three more.
     EXPECT_EQ(kept, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2, 3, 1}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PausedRefusals, ARefusalIsAnsweredAfterItsPauseOrAtTheFinishAndNoMoreAreHeldThanAllowed)
+{
+    // A pause never reached: only the finish answers them, each once.
+    {
+        server::PausedRefusals refusals(std::chrono::hours(1), 3);
+        std::atomic<int> answered{0};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(refusals.hold([&] { ++answered; })) << i;
+        EXPECT_FALSE(refusals.hold([&] { answered += 100; }));
+        EXPECT_EQ(answered, 0);
+        refusals.finish();
+        EXPECT_EQ(answered, 3);
+        EXPECT_FALSE(refusals.hold([&] { answered += 100; }));
+    }
+    // A short pause: answered without a finish, in the order held.
+    {
+        server::PausedRefusals refusals(10ms, 8);
+        std::vector<int> order;
+        std::promise<void> both;
+        EXPECT_TRUE(refusals.hold([&] { order.push_back(1); }));
+        EXPECT_TRUE(refusals.hold([&] {
+            order.push_back(2);
+            both.set_value();
+        }));
+        EXPECT_EQ(both.get_future().wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    }
 }
 
 } // namespace
