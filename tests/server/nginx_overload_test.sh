@@ -2,12 +2,14 @@
 # Overload behind nginx: two instances of the real server behind the package's example
 # configuration (nginx_conf.sh: 2 workers of 2048 connections), loaded by wrk with signs
 # never asked before, 10 s at 64 connections, then 10 s at 800, far past what the
-# instances draw. Overload must degrade, never collapse:
+# instances draw; then 800 again and 64 again, so that what drifts over the runs (the
+# load of a shared machine, nginx's cache filling up to its bound and evicting) weighs
+# on both alike. Overload must degrade, never collapse:
 #   - no socket error at wrk, no "no live upstreams" at nginx, no answer but 200 or 503
 #     (and 499, nginx's word for a request still under way when wrk stopped);
 #   - every 503 carries Retry-After, whether an instance or nginx itself refused;
-#   - at 800 connections at least as many 200s a second as at 64.
-# The figures of both runs are printed. A load run: ctest's label load, outside ./test.
+#   - at 800 connections at least as many 200s a second as at 64, over both runs of each.
+# The figures of every run are printed. A load run: ctest's label load, outside ./test.
 # Usage: nginx_overload_test.sh <source folder> <server program>
 set -euo pipefail
 source=$1
@@ -22,38 +24,43 @@ b_port=$(cat "$tmp/b.port")
 start_front "$a_port" "$b_port"
 
 seconds=10
-declare -A ok_per_second
-for connections in 64 800; do
-  run=charge$connections
-  # wrk waits longer than nginx's own bounds on an instance (proxy_connect_timeout,
-  # proxy_read_timeout, one more try within proxy_next_upstream_timeout), so that a
-  # request nginx gives up on shows as nginx's status, not as the client's timeout.
-  wrk -t2 -c$connections -d${seconds}s --timeout 25s -s "$here/nginx_load.lua" "$front" -- $run \
-    >"$tmp/$run.wrk" 2>&1 || fail "wrk failed: $(cat "$tmp/$run.wrk")"
-  grep "$run" "$tmp/nginx/access.log" >"$tmp/$run.log" || true
-  awk '{print $1}' "$tmp/$run.log" | sort | uniq -c | sort -rn >"$tmp/$run.statuses"
-  # The answers by status, and the 503s without a Retry-After; fields between quotes:
-  # the status, the instances tried, their statuses, the cache and address, Retry-After.
-  read -r ok busy from_nginx gone other bare < <(awk -F'"' '
-    { status = $1 + 0 }
-    status == 200 { ok++ }
-    status == 503 { busy++; if ($4 !~ /503/) own++; if ($6 == "" || $6 == "-") bare++ }
-    status == 499 { gone++ }
-    status != 200 && status != 503 && status != 499 { other++ }
-    END { print ok + 0, busy + 0, own + 0, gone + 0, other + 0, bare + 0 }' "$tmp/$run.log")
-  echo "$connections connections: $ok × 200 ($((ok / seconds))/s), $busy × 503" \
-       "($from_nginx of them from nginx itself), $gone × 499 at wrk's stop, $other other;" \
-       "wrk: $(grep -E 'requests in|Requests/sec|Latency' "$tmp/$run.wrk" | tr -s ' ' | tr '\n' ';')"
-  ! grep -q 'Socket errors' "$tmp/$run.wrk" || fail "$connections connections: $(grep 'Socket errors' "$tmp/$run.wrk")"
-  [ "$other" = 0 ] || fail "$connections connections: answers other than 200 and 503: $(cat "$tmp/$run.statuses")"
-  [ "$bare" = 0 ] || fail "$connections connections: $bare answers 503 without Retry-After"
-  [ "$gone" -le "$connections" ] || fail "$connections connections: $gone requests left unanswered (499)"
-  [ "$ok" -gt 0 ] || fail "$connections connections: not one sign drawn"
-  ok_per_second[$connections]=$((ok / seconds))
+declare -A ok_in_all=([64]=0 [800]=0)
+for round in "1 64 800" "2 800 64"; do
+  read -r run_number first second <<<"$round"
+  for connections in $first $second; do
+    run=charge${connections}_$run_number
+    # wrk waits longer than nginx's own bounds on an instance (proxy_connect_timeout,
+    # proxy_read_timeout, one more try within proxy_next_upstream_timeout), so that a
+    # request nginx gives up on shows as nginx's status, not as the client's timeout.
+    wrk -t2 -c$connections -d${seconds}s --timeout 25s -s "$here/nginx_load.lua" "$front" -- $run \
+      >"$tmp/$run.wrk" 2>&1 || fail "wrk failed: $(cat "$tmp/$run.wrk")"
+    grep "$run" "$tmp/nginx/access.log" >"$tmp/$run.log" || true
+    awk '{print $1}' "$tmp/$run.log" | sort | uniq -c | sort -rn >"$tmp/$run.statuses"
+    # The answers by status, and the 503s without a Retry-After; fields between quotes:
+    # the status, the instances tried, their statuses, the cache and address, Retry-After.
+    read -r ok busy from_nginx gone other bare < <(awk -F'"' '
+      { status = $1 + 0 }
+      status == 200 { ok++ }
+      status == 503 { busy++; if ($4 !~ /503/) own++; if ($6 == "" || $6 == "-") bare++ }
+      status == 499 { gone++ }
+      status != 200 && status != 503 && status != 499 { other++ }
+      END { print ok + 0, busy + 0, own + 0, gone + 0, other + 0, bare + 0 }' "$tmp/$run.log")
+    echo "$connections connections: $ok × 200 ($((ok / seconds))/s), $busy × 503" \
+         "($from_nginx of them from nginx itself), $gone × 499 at wrk's stop, $other other;" \
+         "wrk: $(grep -E 'requests in|Requests/sec|Latency' "$tmp/$run.wrk" | tr -s ' ' | tr '\n' ';')"
+    ! grep -q 'Socket errors' "$tmp/$run.wrk" || fail "$connections connections: $(grep 'Socket errors' "$tmp/$run.wrk")"
+    [ "$other" = 0 ] || fail "$connections connections: answers other than 200 and 503: $(cat "$tmp/$run.statuses")"
+    [ "$bare" = 0 ] || fail "$connections connections: $bare answers 503 without Retry-After"
+    [ "$gone" -le "$connections" ] || fail "$connections connections: $gone requests left unanswered (499)"
+    [ "$ok" -gt 0 ] || fail "$connections connections: not one sign drawn"
+    ok_in_all[$connections]=$((ok_in_all[$connections] + ok))
+  done
 done
 ! grep -q 'no live upstreams' "$tmp/nginx/error.log" \
   || fail "nginx benched every instance: $(grep -c 'no live upstreams' "$tmp/nginx/error.log") × no live upstreams"
 benched=$(grep -c 'temporarily disabled' "$tmp/nginx/error.log" || true)
 echo "instances benched by nginx: $benched times"
-[ "${ok_per_second[800]}" -ge "${ok_per_second[64]}" ] \
-  || fail "fewer signs a second at 800 connections (${ok_per_second[800]}) than at 64 (${ok_per_second[64]})"
+echo "signs a second over both runs of each: $((ok_in_all[64] / (2 * seconds))) at 64 connections," \
+     "$((ok_in_all[800] / (2 * seconds))) at 800"
+[ "${ok_in_all[800]}" -ge "${ok_in_all[64]}" ] \
+  || fail "fewer signs a second at 800 connections ($((ok_in_all[800] / (2 * seconds)))) than at 64 ($((ok_in_all[64] / (2 * seconds))))"
