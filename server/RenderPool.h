@@ -26,12 +26,12 @@ namespace server {
 // How long a sign may wait for a render thread: a second, within what a person waits
 // for a picture, and well within the deadlines of a proxy in front.
 inline constexpr std::chrono::milliseconds WaitBudget{1000};
-// A render thread's drawing time before it is renewed. A sign whose characters were
-// never drawn costs a font search and new glyphs, so it takes longer: under a flood of
-// new characters threads are renewed sooner, holding each thread's store of glyphs to
-// a few hundred signs' worth; plain signs renew a thread every few thousand signs, at
-// the cost of its first sign's fonts opened again (a few milliseconds).
-inline constexpr std::chrono::milliseconds WorkPerThread{2000};
+// A render thread's drawing time before it is renewed: half a second, a few hundred
+// signs. A sign whose characters were never drawn costs a font search and new glyphs,
+// so it takes longer and brings the renewal sooner: what a thread's stores hold stays
+// about the same whatever comes. A renewal costs the new thread's first sign its
+// fonts opened again, a few milliseconds, lost in the noise of a load run.
+inline constexpr std::chrono::milliseconds WorkPerThread{500};
 // What a sign is taken to cost before any was drawn.
 inline constexpr std::chrono::milliseconds FirstSignGuess{2};
 
