@@ -7,10 +7,11 @@ namespace server {
 
 namespace {
 
-// Each sign drawn moves the average by a sixteenth of its difference: a change of the
-// signs asked for, or of the machine's load, shows within a few tens of signs, and one
-// slow sign (a thread's first, a font brought in) does not close the queue.
-constexpr std::chrono::nanoseconds::rep Smoothing = 16;
+// Each sign drawn moves the average by a 64th of its difference: a change of the signs
+// asked for, or of the machine's load, shows within a few hundred signs (a fraction of
+// a second), and one slow sign (a thread's first, a font brought in, a thread kept
+// off its core by another process) does not close the queue.
+constexpr std::chrono::nanoseconds::rep Smoothing = 64;
 
 } // namespace
 

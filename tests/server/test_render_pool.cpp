@@ -30,15 +30,15 @@ TEST(Admission, ASignWaitsBehindWhatTheSignsAheadTakeOverTheThreads)
         // Nothing drawn yet: the first guess, 2 ms.
         {"first guess, one thread", 1, 1s, {}, 500},
         {"first guess, two threads", 2, 1s, {}, 1000},
-        // 300 signs of 4 ms bring the average to 4 ms (within a few nanoseconds).
-        {"settled on 4 ms, two threads", 2, 1s, std::vector<std::chrono::nanoseconds>(300, 4ms), 500},
-        {"settled on 4 ms, a tenth of a second", 2, 100ms, std::vector<std::chrono::nanoseconds>(300, 4ms), 50},
-        // One slow sign moves the average by a sixteenth of its difference: 1 ms + 15.6 ms.
+        // 1,500 signs of 4 ms bring the average to 4 ms (within a few tens of nanoseconds).
+        {"settled on 4 ms, two threads", 2, 1s, std::vector<std::chrono::nanoseconds>(1500, 4ms), 500},
+        {"settled on 4 ms, a tenth of a second", 2, 100ms, std::vector<std::chrono::nanoseconds>(1500, 4ms), 50},
+        // One slow sign moves the average by a 64th of its difference: 1 ms + 3.9 ms.
         {"one slow sign after many fast", 1, 1s, [] {
-             std::vector<std::chrono::nanoseconds> drawn(300, 1ms);
+             std::vector<std::chrono::nanoseconds> drawn(1500, 1ms);
              drawn.push_back(251ms);
              return drawn;
-         }(), 60},
+         }(), 203},
         // Longer than the budget: only an empty queue admits.
         {"signs longer than the budget", 1, 1s, std::vector<std::chrono::nanoseconds>(300, 3s), 0},
     };
@@ -85,7 +85,7 @@ TEST(RenderPool, WhatWaitsIsBoundedByTimeThenByCount)
     // Time: jobs of 100 ms, a budget of 1 s over 2 threads.
     {
         server::RenderPool pool(2, 100000, timing(1s, 1h));
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             std::promise<void> done;
             ASSERT_TRUE(pool.tryPost([&] {
                 pass(100ms);
