@@ -87,24 +87,29 @@ TEST(Robustness, IdleConnectionsAreClosedAfterTheTimeout)
 
 TEST(Robustness, AFullRenderQueueAnswers503WithRetryAfter)
 {
-    // One render thread: its queue holds 64 signs.
+    // One render thread, which queues what it draws within its wait budget (a second):
+    // after a hundred enlarged signs it knows what one takes (a few milliseconds), so
+    // that 600 more at once are more than it queues.
     ServerProcess server({"--faces", sampleFaces(), "--quiet", "--threads", "1", "--max-per-address", "0"});
     ASSERT_NE(server.port(), 0) << server.errors();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(fetch(server.port(), "/signe/22/Avant_" + std::to_string(i) + ".png?scale=4").value_or(HttpReply{}).status,
+                  200);
     std::vector<std::unique_ptr<RawConnection>> crowd;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {
         crowd.push_back(std::make_unique<RawConnection>(server.port()));
         ASSERT_TRUE(crowd.back()->connected());
     }
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 600; ++i)
         ASSERT_TRUE(crowd[std::size_t(i)]->send(requestText("/signe/2" + std::to_string(i % 8) + "/Foule_"
-                                                             + std::to_string(i) + ".gif")));
+                                                             + std::to_string(i) + ".png?scale=4")));
     int made = 0, busy = 0;
     for (const auto& connection : crowd) {
         const std::optional<HttpReply> reply = connection->reply(30s);
         ASSERT_TRUE(reply);
         if (reply->status == 200) {
             ++made;
-            EXPECT_EQ(reply->body.rfind("GIF8", 0), 0u);
+            EXPECT_EQ(reply->body.rfind("\x89PNG", 0), 0u);
         } else {
             ASSERT_EQ(reply->status, 503) << reply->body;
             ++busy;
@@ -112,7 +117,7 @@ TEST(Robustness, AFullRenderQueueAnswers503WithRetryAfter)
             EXPECT_EQ(reply->body, "trop de pancartes en attente : réessayez dans un instant\n");
         }
     }
-    EXPECT_GE(made, 64);
+    EXPECT_GE(made, 20);
     EXPECT_GT(busy, 0);
     // Once the queue has drained, signs are made again.
     EXPECT_EQ(fetch(server.port(), "/signe/22/Apr%C3%A8s.gif").value_or(HttpReply{}).status, 200);
