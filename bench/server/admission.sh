@@ -18,29 +18,20 @@ seconds=${2:-10}
 format=${3:-png}
 here="$root/bench/server"
 server="$build/server/vesk-mivalys2-server"
-python=/usr/bin/python3
-for tool in wrk curl "$python"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-[ -x "$server" ] || { echo "missing: $server (cmake --build $build --target vesk-mivalys2-server)" >&2; exit 1; }
+source "$here/common.sh"
+need_tools "$server" "$build"
 pillow_ok=1
 "$python" -c 'import PIL' 2>/dev/null || { echo "python3-pil missing: ours alone" >&2; pillow_ok=0; }
 # wrk and both servers hold a descriptor per connection.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
-
-source "$here/common.sh"
 
 # With its log of every request (to a file, as a service's journal), for the p99.
 start_server ours "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --max-per-address 0
 servers=(ours)
 declare -A url=([ours]="http://127.0.0.1:$started_port")
 if [ "$pillow_ok" = 1 ]; then
-  pillow_port=$(free_port)
-  "$python" "$here/pillow_server.py" --port "$pillow_port" --faces "$root/Faces" --fonts "$root/assets/fonts" \
-    2>"$work/pillow.err" &
-  pids+=($!)
-  url[pillow]="http://127.0.0.1:$pillow_port"
-  for _ in $(seq 100); do curl -sf -o /dev/null "${url[pillow]}/signe/22/a.png" && break; sleep 0.1; done
+  start_pillow "$root"
+  url[pillow]=$pillow
   servers=(pillow ours)
 fi
 

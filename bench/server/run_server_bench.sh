@@ -17,14 +17,10 @@ seconds=${2:-15}
 mode=${3:-pillow}
 here="$root/bench/server"
 server="$build/server/vesk-mivalys2-server"
-python=/usr/bin/python3
-for tool in wrk curl "$python"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-"$python" -c 'import PIL' 2>/dev/null || { echo "missing: python3-pil" >&2; exit 1; }
-[ -x "$server" ] || { echo "missing: $server (cmake --build $build --target vesk-mivalys2-server)" >&2; exit 1; }
-
 source "$here/common.sh"
+need_tools "$server" "$build"
+"$python" -c 'import PIL' 2>/dev/null || { echo "missing: python3-pil" >&2; exit 1; }
+
 
 # Ours: the default threads (one per core), the default cache, no log lines.
 start_server ours "$server" --listen 127.0.0.1:0 --faces "$root/Faces" --quiet --max-per-address 0
@@ -65,13 +61,7 @@ if [ "$mode" = sizes ]; then
   exit 0
 fi
 
-pillow_port=$(free_port)
-"$python" "$here/pillow_server.py" --port "$pillow_port" --faces "$root/Faces" --fonts "$root/assets/fonts" \
-  2>"$work/pillow.err" &
-pillow_pid=$!
-pids+=("$pillow_pid")
-pillow="http://127.0.0.1:$pillow_port"
-for _ in $(seq 100); do curl -sf -o /dev/null "$pillow/signe/22/a.png" && break; sleep 0.1; done
+start_pillow "$root"
 
 # The peak resident memory of a process and its children, in MiB.
 peak_mib() {
