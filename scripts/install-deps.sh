@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
-  libmicrohttpd-dev
+  libmicrohttpd-dev libsystemd-dev  # the server; libsystemd: its readiness and sockets under systemd
   libwebp-dev  # the WebP writer
 )
 test_packages=(

@@ -15,20 +15,23 @@ namespace server {
 
 SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
                      std::size_t maxQueued)
-    : faces_(std::move(faces)), version_(std::move(version)), cache_(cacheBytes), pool_(threads, maxQueued)
+    : faces_(std::move(faces), std::move(version)), cache_(cacheBytes), pool_(threads, maxQueued)
 {
 }
 
 SignFiles::Known SignFiles::know(const SignRequest& request) const
 {
     Known known;
-    if (!faces_.picture(request.face)) {
+    known.served = faces_.current();
+    const HeldFaces& faces = known.served->faces;
+    if (!faces.picture(request.face)) {
         known.refusal = Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "le visage " + sign::faceNumberText(request.face)
                                                    + " n'a pas pu être lu au démarrage du serveur"};
         return known;
     }
-    known.key = canonicalTarget(request);
-    known.tag = signTag(known.key, version_, faces_.digest(request.face));
+    const std::string canonical = canonicalTarget(request);
+    known.key = std::to_string(known.served->generation) + " " + canonical;
+    known.tag = signTag(canonical, known.served->version, faces.digest(request.face));
     return known;
 }
 
@@ -39,7 +42,7 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
     if (known.refusal)
         return *known.refusal;
     try {
-        const sign::Bitmap picture = render::renderSign(sign::signFor(request, *faces_.picture(request.face)));
+        const sign::Bitmap picture = render::renderSign(sign::signFor(request, *known.served->faces.picture(request.face)));
         auto file = std::make_shared<SignFile>();
         file->bytes = sign::encodeOrder(request, picture);
         file->bytes.shrink_to_fit();

@@ -23,7 +23,7 @@ TEST(FailingAllocations, EachAllocationOfARequestFailsInTurnAndTheServerGoesOn)
     server::SignFiles signs(server::HeldFaces::read(VESK_SOURCE_DIR "/Faces"), "essai", 1, 1 << 20, 8);
     const server::Pages pages = server::Pages::load();
     server::HttpSettings settings;
-    settings.listen = server::parseListenAddress("127.0.0.1:0");
+    settings.listen = {server::parseListenAddress("127.0.0.1:0")};
     server::HttpServer http(signs, pages, settings);
     http.start();
     const int port = http.port();
