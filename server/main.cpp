@@ -98,19 +98,33 @@ sigset_t blockServiceSignals()
     return serviceSignals;
 }
 
-// The faces, read once; none at all is a wrong folder: better refused at once than
+// What is said of faces that could not be read: of none at all, why; of each other,
+// that its signs will answer 500 and why.
+std::string noFaceText(const server::HeldFaces& faces, const std::string& facesDir)
+{
+    return "aucun visage n'a pu être lu dans « " + facesDir + " » (" + faces.failure(sign::FaceTable.front().number)
+           + ")";
+}
+std::vector<std::string> unreadableFaceTexts(const server::HeldFaces& faces)
+{
+    std::vector<std::string> out;
+    for (const sign::FaceEntry& entry : sign::FaceTable)
+        if (!faces.picture(entry.number))
+            out.push_back("visage illisible, ses pancartes répondront 500 : " + faces.failure(entry.number));
+    return out;
+}
+
+// The faces at the start; none at all is a wrong folder: better refused at once than
 // served as 24 errors.
 std::optional<server::HeldFaces> readFaces(const std::string& facesDir)
 {
     server::HeldFaces faces = server::HeldFaces::read(facesDir);
     if (faces.readCount() == 0) {
-        say("aucun visage n'a pu être lu dans « " + facesDir + " » (" + faces.failure(sign::FaceTable.front().number)
-            + ") : arrêt ; --faces nomme le dossier des visages");
+        say(noFaceText(faces, facesDir) + " : arrêt ; --faces nomme le dossier des visages");
         return std::nullopt;
     }
-    for (const sign::FaceEntry& entry : sign::FaceTable)
-        if (!faces.picture(entry.number))
-            say("visage illisible, ses pancartes répondront 500 : " + faces.failure(entry.number));
+    for (const std::string& text : unreadableFaceTexts(faces))
+        say(text);
     return faces;
 }
 
@@ -121,23 +135,27 @@ std::optional<server::HeldFaces> readFaces(const std::string& facesDir)
 void reloadFaces(server::SignFiles& signs, const std::string& facesDir)
 {
     server::notifyReloading("relecture des visages");
-    server::HeldFaces faces = server::HeldFaces::read(facesDir);
-    const int read = faces.readCount();
-    std::string unreadable;
-    for (const sign::FaceEntry& entry : sign::FaceTable)
-        if (!faces.picture(entry.number))
-            unreadable += " ; illisible, ses pancartes répondront 500 : " + faces.failure(entry.number);
-    if (read == 0) {
-        say("SIGHUP : aucun visage n'a pu être lu dans « " + facesDir + " » ("
-            + faces.failure(sign::FaceTable.front().number) + ") : les visages d'avant servent toujours");
-        server::notifyReady("visages d'avant gardés : aucun n'a pu être relu");
-        return;
+    try {
+        server::HeldFaces faces = server::HeldFaces::read(facesDir);
+        const int read = faces.readCount();
+        if (read == 0) {
+            say("SIGHUP : " + noFaceText(faces, facesDir) + " : les visages d'avant servent toujours");
+            server::notifyReady("visages d'avant gardés : aucun n'a pu être relu");
+            return;
+        }
+        std::string unreadable;
+        for (const std::string& text : unreadableFaceTexts(faces))
+            unreadable += " ; " + text;
+        signs.faces().replace(std::move(faces));
+        const std::string counted = std::to_string(read) + " visages sur " + std::to_string(sign::FaceTable.size());
+        say("SIGHUP : visages relus dans « " + facesDir + " », " + counted
+            + " servis aux pancartes demandées désormais (polices inchangées)" + unreadable);
+        server::notifyReady("en service, " + counted + " relus");
+    } catch (const std::exception& failure) {
+        say("SIGHUP : les visages n'ont pas pu être relus (" + sign::failureText(failure)
+            + ") : les visages d'avant servent toujours");
+        server::notifyReady("visages d'avant gardés");
     }
-    signs.faces().replace(std::move(faces));
-    const std::string counted = std::to_string(read) + " visages sur " + std::to_string(sign::FaceTable.size());
-    say("SIGHUP : visages relus dans « " + facesDir + " », " + counted
-        + " servis aux pancartes demandées désormais (polices inchangées)" + unreadable);
-    server::notifyReady("en service, " + counted + " relus");
 }
 
 // "http://127.0.0.1:8080/ et http://[::1]:8080/"

@@ -95,6 +95,8 @@ done
 holds vesk-mivalys2-server usr/share/man/fr/man1/vesk-mivalys2-server.1.gz
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.service
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.service
+holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.socket
+holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.socket
 holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx.conf
 holds vesk-mivalys2-server etc/default/vesk-mivalys2-server
 # Under /etc the server's options file alone; the units are installed, never enabled.
@@ -145,16 +147,24 @@ for option in $("$root/usr/bin/vesk-mivalys2-server" --help | grep -oE -- '--[a-
     grep -q -- "$option" "$conf" || e2e_fail "the options file does not tell $option"
 done
 
-# The sign server's units: systemd finds nothing wrong in them (beside the machine's
-# own units, which they name), and its own review rates them at most 2.0 of exposure.
+# The sign server's units and their sockets: systemd finds nothing wrong in them
+# (beside the machine's own units, which they name, and the kill that reloads), and
+# its own review rates the services at most 2.0 of exposure.
 units="$root/usr/lib/systemd/system"
 cp -a "$root" "$E2E_TMP/verify-root"
 cp -rn /lib/systemd/system/. "$E2E_TMP/verify-root/usr/lib/systemd/system/"
-cp "$units/vesk-mivalys2-server@.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"
-for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
-    systemd-analyze verify --man=no --root="$E2E_TMP/verify-root" "$unit" >"$E2E_TMP/verify.log" 2>&1 \
+mkdir -p "$E2E_TMP/verify-root/bin"
+cp /bin/kill "$E2E_TMP/verify-root/bin/"
+for kind in service socket; do
+    cp "$units/vesk-mivalys2-server@.$kind" "$E2E_TMP/vesk-mivalys2-server@8081.$kind"
+    systemd-analyze verify --man=no --root="$E2E_TMP/verify-root" "$units/vesk-mivalys2-server.$kind" \
+        "$E2E_TMP/vesk-mivalys2-server@8081.$kind" >"$E2E_TMP/verify.log" 2>&1 \
         || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
     [ ! -s "$E2E_TMP/verify.log" ] || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
+done
+grep -q '^ListenStream=127.0.0.1:%i$' "$units/vesk-mivalys2-server@.socket" \
+    || e2e_fail "an instance's socket does not listen on its port: $(grep Listen "$units/vesk-mivalys2-server@.socket")"
+for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
     systemd-analyze security --offline=true --root="$root" "$unit" >"$E2E_TMP/security.log" 2>&1
     exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\) .*/\1/p' "$E2E_TMP/security.log")
     [ -n "$exposure" ] || e2e_fail "systemd-analyze rates no exposure: $(cat "$E2E_TMP/security.log")"
@@ -168,8 +178,9 @@ unit_command "$root" vesk-mivalys2-server.service
     || e2e_fail "the single server starts: ${command[*]}"
 # The template's own command, its port chosen by the system, started under the unit's
 # restrictions (and as nobody when the test runs as root): it finds its files in the
-# package, and answers every door's signs, in every script, with the bytes of the same
-# server unrestricted; on SIGTERM it exits 0.
+# package, tells systemd's notification socket it is ready, answers every door's
+# signs, in every script, with the bytes of the same server unrestricted, reads its
+# faces again on SIGHUP; on SIGTERM it exits 0.
 unit_command "$root" vesk-mivalys2-server@0.service
 [ "${command[0]}" = "$root/usr/bin/vesk-mivalys2-server" ] || e2e_fail "the unit starts ${command[0]}"
 for word in "${command[@]}"; do
@@ -187,7 +198,19 @@ start_server() { # name [sandbox...]: the server started, its port once it liste
     port[$name]=$(grep -o 'http://127.0.0.1:[0-9]*' "$E2E_TMP/$name.err" | cut -d: -f3)
     [ -n "${port[$name]}" ] || e2e_fail "the $name server does not start: $(cat "$E2E_TMP/$name.err")"
 }
+/usr/bin/python3 -c 'import os, socket, sys
+os.umask(0)
+s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+s.bind(sys.argv[1])
+s.settimeout(30)
+print(s.recv(4096).decode(), flush=True)' "$E2E_TMP/notify" >"$E2E_TMP/notified" &
+notified=$!
+for _ in $(seq 50); do [ -S "$E2E_TMP/notify" ] && break; sleep 0.1; done
+export NOTIFY_SOCKET=$E2E_TMP/notify
 start_server restricted /usr/bin/python3 "$E2E_SOURCE/tests/e2e/unit_sandbox.py" "$units/vesk-mivalys2-server@.service"
+unset NOTIFY_SOCKET
+wait "$notified" || true
+grep -qx 'READY=1' "$E2E_TMP/notified" || e2e_fail "the restricted server tells systemd: $(cat "$E2E_TMP/notified")"
 start_server free
 for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/Bravo_!.gif" \
                "/signe/27/%F0%9F%98%80%F0%9F%91%8D/%CE%B3%CE%B5%CE%B9%CE%AC/%D8%B3%D9%84%D8%A7%D9%85.jpg" \
@@ -199,6 +222,9 @@ for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/
     cmp -s "$E2E_TMP/restricted.body" "$E2E_TMP/free.body" \
         || e2e_fail "under its unit's restrictions the server answers other bytes for $address"
 done
+kill -HUP "${pid[restricted]}"
+e2e_wait 100 grep -q 'SIGHUP : visages relus' "$E2E_TMP/restricted.err" \
+    || e2e_fail "the restricted server does not reload: $(tail -n 3 "$E2E_TMP/restricted.err")"
 for side in restricted free; do
     kill -TERM "${pid[$side]}"
     code=0

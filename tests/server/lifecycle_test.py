@@ -108,6 +108,7 @@ class Load:
         deadline = time.monotonic() + seconds
         while self.answered < count and time.monotonic() < deadline:
             time.sleep(0.02)
+        return self.answered >= count
 
     def end(self):
         self.stopping.set()
@@ -172,12 +173,13 @@ class Lifecycle(unittest.TestCase):
             # Held in the cache from now on, as the new faces come.
             self.assertEqual(fetch(server.port(), asked), before)
             shutil.copyfile(os.path.join(FACES, '25.bmp'), os.path.join(self.faces, '22.bmp'))
-            load = Load(server.port())
-            load.wait_answered(40)
+            load = Load(server.port(), most=2000)
+            self.assertTrue(load.wait_answered(40))
             server.process.send_signal(signal.SIGHUP)
             self.assertTrue(server.wait_for('SIGHUP : visages relus', 10), server.errors())
             after = fetch(server.port(), asked)
-            load.wait_answered(load.answered + 40)
+            # The load goes on after the reload.
+            self.assertTrue(load.wait_answered(load.answered + 40))
             failures = load.end()
             self.assertEqual(failures, [], server.errors())
             self.assertEqual(after[0], 200)
@@ -205,7 +207,7 @@ class Lifecycle(unittest.TestCase):
                 broken.write('ceci n\'est pas une image BMP')
             server.process.send_signal(signal.SIGHUP)
             self.assertTrue(server.wait_for('23 visages sur 24 servis aux pancartes demandées désormais '
-                                            r'\(polices inchangées\) ; illisible, ses pancartes répondront 500 : '
+                                            r'\(polices inchangées\) ; visage illisible, ses pancartes répondront 500 : '
                                             'Image de bitmap non valide', 10), server.errors())
             self.assertEqual(fetch(server.port(), '/signe/08/a.png')[0], 500)
             self.assertEqual(fetch(server.port(), asked), before)
@@ -219,18 +221,20 @@ class Lifecycle(unittest.TestCase):
         # As systemd hands a socket over: descriptor 3, LISTEN_FDS, and LISTEN_PID the
         # program's own.
         command = ['/bin/sh', '-c', f'LISTEN_PID=$$ LISTEN_FDS=1 exec "$0" "$@" 3<&{fd}', SERVER,
-                   '--faces', self.faces, '--quiet', '--listen', '127.0.0.1:1']
+                   '--faces', self.faces, '--listen', '127.0.0.1:1']
         with Server([], pass_fds=(fd,), command=command) as first:
             self.assertEqual(first.urls, [f'http://127.0.0.1:{port}/'])
             self.assertIn('prises passées par le gestionnaire de services, --listen laissé', first.errors())
-            load = Load(port, clients=4, most=150)
-            load.wait_answered(40)
+            load = Load(port, most=1000)
+            self.assertTrue(load.wait_answered(40))
             self.assertEqual(first.stop(), 0, first.errors())
             with Server([], pass_fds=(fd,), command=command) as second:
-                load.wait_answered(load.answered + 40)
+                # The clients that waited through the restart are answered by the second.
+                self.assertTrue(load.wait_answered(load.answered + 40))
                 failures = load.end()
                 self.assertEqual(failures, [], first.errors() + second.errors())
                 self.assertEqual(second.stop(), 0)
+                self.assertIn('GET /signe/', second.errors())
         listening.close()
 
     def test_an_address_taken_twice_is_refused_before_any_start(self):
