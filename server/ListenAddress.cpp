@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -12,17 +13,13 @@ namespace server {
 
 namespace {
 
+// A port, 0 to 65535, in decimal digits alone.
 std::optional<unsigned long> portNumber(const std::string& text)
 {
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
     unsigned long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + unsigned(c - '0');
-    }
-    if (value > 65535)
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.size() > 9 || error != std::errc() || stop != end || value > 65535)
         return std::nullopt;
     return value;
 }

@@ -59,6 +59,13 @@ TEST(ServerOptions, EachUsageErrorSaysWhatIsWrong)
         {{"--listen", "127.0.0.1:65536"}, "--listen attend ADRESSE:PORT"},
         {{"--listen", "::1:8080"}, "--listen attend ADRESSE:PORT"},
         {{"--listen", "[127.0.0.1]:8080"}, "--listen attend ADRESSE:PORT"},
+        {{"--listen", "127.0.0.1:+80"}, "--listen attend ADRESSE:PORT"},
+        {{"--listen", "*:http"}, "--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « *:http »"},
+        {{"--listen", "*"}, "--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « * »"},
+        {{"--listen", "127.0.0.1:8080", "--listen", "127.0.0.1:8080"},
+         "--listen nomme deux fois l'adresse « 127.0.0.1:8080 »"},
+        {{"--listen", "[::]:8080", "--listen", "*:8080"}, "--listen nomme deux fois l'adresse « [::]:8080 »"},
+        {{"--listen", "[::1]:80", "--listen", "[0:0::1]:80"}, "--listen nomme deux fois l'adresse « [0:0::1]:80 »"},
         {{"--threads", "0"}, "--threads attend un nombre entier de 1 à 256, pas « 0 »"},
         {{"--threads", "deux"}, "--threads attend un nombre entier de 1 à 256, pas « deux »"},
         {{"--cache-mb", "-1"}, "--cache-mb attend un nombre entier de 0 à 65536, pas « -1 »"},
@@ -107,23 +114,6 @@ TEST(ServerOptions, ListenRepeatsAndStarTakesBothFamilies)
     EXPECT_TRUE(both.listen.at(0).ipv6);
     EXPECT_FALSE(both.listen.at(1).ipv6);
     EXPECT_EQ(server::portOf(both.listen.at(1)), 8081);
-
-    const std::pair<std::vector<std::string>, const char*> refused[] = {
-        {{"--listen", "127.0.0.1:8080", "--listen", "127.0.0.1:8080"},
-         "--listen nomme deux fois l'adresse « 127.0.0.1:8080 »"},
-        {{"--listen", "[::]:8080", "--listen", "*:8080"}, "--listen nomme deux fois l'adresse « [::]:8080 »"},
-        {{"--listen", "[::1]:80", "--listen", "[0:0::1]:80"}, "--listen nomme deux fois l'adresse « [0:0::1]:80 »"},
-        {{"--listen", "*:http"}, "--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « *:http »"},
-        {{"--listen", "*"}, "--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « * »"},
-    };
-    for (const auto& [args, text] : refused) {
-        try {
-            parseServerOptions(args);
-            ADD_FAILURE() << "accepted: " << text;
-        } catch (const UsageError& error) {
-            EXPECT_EQ(std::string(error.what()), text);
-        }
-    }
 }
 
 TEST(ServerOptions, ThePublicUrlKeepsItsPathWithoutTheFinalSlash)
