@@ -176,13 +176,18 @@ done
 unit_command "$root" vesk-mivalys2-server.service
 [ "${command[*]}" = "$root/usr/bin/vesk-mivalys2-server --listen 127.0.0.1:8080 --faces $root/usr/share/vesk-mivalys2/Faces" ] \
     || e2e_fail "the single server starts: ${command[*]}"
-# The template's own command, its port chosen by the system, started under the unit's
-# restrictions (and as nobody when the test runs as root): it finds its files in the
-# package, tells systemd's notification socket it is ready, answers every door's
-# signs, in every script, with the bytes of the same server unrestricted, reads its
-# faces again on SIGHUP; on SIGTERM it exits 0.
+# The template's own command, its port chosen by the system, with a second address of
+# its own file, started under the unit's restrictions (and as nobody when the test
+# runs as root): it finds its files in the package, tells systemd's notification
+# socket it is ready, answers every door's signs, in every script, with the bytes of
+# the same server unrestricted, and on both addresses; it reads its faces again on
+# SIGHUP; on SIGTERM it exits 0.
+echo 'VESK_INSTANCE_OPTS="--listen [::1]:0"' >"$root/etc/default/vesk-mivalys2-server-0"
 unit_command "$root" vesk-mivalys2-server@0.service
+rm "$root/etc/default/vesk-mivalys2-server-0"
 [ "${command[0]}" = "$root/usr/bin/vesk-mivalys2-server" ] || e2e_fail "the unit starts ${command[0]}"
+[ "${command[*]:1}" = "--listen 127.0.0.1:0 --faces $root/usr/share/vesk-mivalys2/Faces --max-per-address 0 --listen [::1]:0" ] \
+    || e2e_fail "the instance with its own file starts: ${command[*]}"
 for word in "${command[@]}"; do
     [[ $word != /* ]] || [ -e "$word" ] || e2e_fail "the unit names $word, not in the package"
 done
@@ -211,6 +216,9 @@ start_server restricted /usr/bin/python3 "$E2E_SOURCE/tests/e2e/unit_sandbox.py"
 unset NOTIFY_SOCKET
 wait "$notified" || true
 grep -qx 'READY=1' "$E2E_TMP/notified" || e2e_fail "the restricted server tells systemd: $(cat "$E2E_TMP/notified")"
+port6=$(sed -n 's|.* et http://\[::1\]:\([0-9]*\)/ .*|\1|p' "$E2E_TMP/restricted.err")
+[ -n "$port6" ] && curl -sSf -g -m 10 -o /dev/null "http://[::1]:$port6/healthz" \
+    || e2e_fail "the restricted server does not answer on its second address: $(cat "$E2E_TMP/restricted.err")"
 start_server free
 for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/Bravo_!.gif" \
                "/signe/27/%F0%9F%98%80%F0%9F%91%8D/%CE%B3%CE%B5%CE%B9%CE%AC/%D8%B3%D9%84%D8%A7%D9%85.jpg" \

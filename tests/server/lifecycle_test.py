@@ -2,7 +2,7 @@
 """The server's life as a service: what it tells the service manager (readiness, reload,
 stop) and when; SIGHUP under load, which fails no request and serves the faces changed
 on disk; sockets handed over, which a restart keeps without losing a connection; and
-several --listen addresses at once.
+several --listen addresses at once, *:PORT among them.
    lifecycle_test.py SERVER FACES"""
 import http.client
 import os
@@ -236,6 +236,23 @@ class Lifecycle(unittest.TestCase):
                 self.assertEqual(second.stop(), 0)
                 self.assertIn('GET /signe/', second.errors())
         listening.close()
+
+    def test_star_listens_in_ipv6_and_ipv4_on_one_port(self):
+        # Every interface, in a network of its own whose only interface is the loopback.
+        if subprocess.run(['unshare', '-n', 'true'], capture_output=True).returncode != 0:
+            self.skipTest('no network namespace of its own here (unshare -n)')
+        errors = os.path.join(self.folder, 'errors')
+        script = """ip link set lo up || exit 2
+"$0" --faces "$1" --quiet --listen '*:8080' 2>"$2" & server=$!
+for _ in $(seq 300); do grep -q 'écoute' "$2" && break; sleep 0.1; done
+curl -sf -m 10 -o /dev/null http://127.0.0.1:8080/healthz && curl -sf -m 10 -g -o /dev/null 'http://[::1]:8080/healthz'
+answered=$?
+kill -TERM $server && wait $server && exit $answered"""
+        run = subprocess.run(['unshare', '-n', 'sh', '-c', script, SERVER, self.faces, errors], timeout=60)
+        with open(errors) as said:
+            said = said.read()
+        self.assertEqual(run.returncode, 0, said)
+        self.assertIn("à l'écoute sur http://[::]:8080/ et http://0.0.0.0:8080/", said)
 
     def test_an_address_taken_twice_is_refused_before_any_start(self):
         with Server(['--faces', self.faces, '--quiet', '--listen', '127.0.0.1:0']) as taken:
