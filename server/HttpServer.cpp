@@ -105,7 +105,8 @@ HttpServer::Listener HttpServer::listenOn(const ListenAddress& address, int hand
     listener.handed = handed >= 0;
     const std::optional<ListenAddress> given = listener.handed ? boundAddress(handed) : std::nullopt;
     if (listener.handed && !given)
-        throw sign::Exception("le gestionnaire de services a passé une prise qui n'écoute pas en TCP sur IPv4 ou IPv6");
+        throw sign::Exception("le gestionnaire de services a passé une prise qui n'écoute pas en TCP "
+                              "sur IPv4 ou IPv6");
     const ListenAddress& wanted = given ? *given : address;
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
     // IPv6 alone on an IPv6 socket (the library sets IPV6_V6ONLY): [::]:PORT and

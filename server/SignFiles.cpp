@@ -42,7 +42,8 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
     if (known.refusal)
         return *known.refusal;
     try {
-        const sign::Bitmap picture = render::renderSign(sign::signFor(request, *known.served->faces.picture(request.face)));
+        const sign::Bitmap& face = *known.served->faces.picture(request.face);
+        const sign::Bitmap picture = render::renderSign(sign::signFor(request, face));
         auto file = std::make_shared<SignFile>();
         file->bytes = sign::encodeOrder(request, picture);
         file->bytes.shrink_to_fit();

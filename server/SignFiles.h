@@ -1,7 +1,7 @@
 #pragma once
 // Where the server's sign files come from: the cache of answers, else a drawing on the
-// render pool with the faces served when it was asked for. Asked for the same sign several times
-// while it is being drawn, it draws it once and answers every asker.
+// render pool with the faces served when it was asked for. Asked for the same sign
+// several times while it is being drawn, it draws it once and answers every asker.
 #include "server/AnswerCache.h"
 #include "server/RenderPool.h"
 #include "server/ServedFaces.h"

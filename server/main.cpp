@@ -195,9 +195,10 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     server::HttpServer http(signs, pages, settings);
     http.start();
     const std::string urls = listenedUrls(http.addresses());
+    const char* const handed = " ; prises passées par le gestionnaire de services, --listen laissé";
     say("à l'écoute sur " + urls + " (visages de « " + facesDir + " », " + std::to_string(threads)
         + " fils de rendu, cache de " + std::to_string(options.cacheMb) + " Mio"
-        + (settings.handed.empty() ? "" : " ; prises passées par le gestionnaire de services, --listen laissé") + ")");
+        + (settings.handed.empty() ? "" : handed) + ")");
     server::notifyReady("en service sur " + urls);
 
     int signal = 0;
