@@ -21,7 +21,8 @@ MHD_Result HttpServer::answerShare(MHD_Connection* connection, Exchange& exchang
         return refuse(connection, exchange, *refusal);
     const Page* script = pages_.byResource("renvoi.js");
     const std::string html =
-        sharePageHtml(std::get<SignRequest>(read), addressBaseOf(connection), script ? script->path : "");
+        sharePageHtml(std::get<SignRequest>(read), addressBaseOf(connection), rootFrom(target.substr(0, target.find('?'))),
+                      script ? script->path : "");
     return answerMade(connection, exchange, html, "text/html; charset=utf-8", false);
 }
 
