@@ -90,6 +90,7 @@ if(TARGET vesk-mivalys2-server)
     include(\"${CMAKE_SOURCE_DIR}/cmake/ServerUnits.cmake\")
   " COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/examples/nginx.conf
+                ${CMAKE_SOURCE_DIR}/packaging/examples/nginx-subpath.conf
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesk-mivalys2-server/examples COMPONENT server)
 endif()
 
