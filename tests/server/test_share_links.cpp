@@ -172,10 +172,9 @@ TEST(ShareLinks, TheOembedQueryNamesOneOfOurSignsOrIsRefused)
               SignUrl(signAt("/signe/22/a.png")));
     EXPECT_EQ(std::get<Refusal>(readOembedQuery("url=https%3A%2F%2Fp.example%2Fpancarte%2F22%2Fa", prefixed)).status,
               404);
-    EXPECT_NE(oembedJson(signAt("/signe/22/a.png"), prefixed).find("\"url\":\"https://p.example/pancartes/signe/22/a.png\""),
-              std::string::npos);
-    EXPECT_NE(oembedJson(signAt("/signe/22/a.png"), prefixed).find("\"provider_url\":\"https://p.example/pancartes/\""),
-              std::string::npos);
+    const std::string underPrefix = oembedJson(signAt("/signe/22/a.png"), prefixed);
+    EXPECT_NE(underPrefix.find("\"url\":\"https://p.example/pancartes/signe/22/a.png\""), std::string::npos);
+    EXPECT_NE(underPrefix.find("\"provider_url\":\"https://p.example/pancartes/\""), std::string::npos);
     const std::string json = oembedJson(signAt("/signe/22/a~q%22.bmp"), base);
     EXPECT_EQ(json, "{\"version\":\"1.0\",\"type\":\"photo\",\"url\":\"https://p.example/signe/22/a~q%22.png\","
                     "\"width\":132,\"height\":122,\"title\":\"a?\\\"\",\"provider_name\":\"Vesk-Mivalys2\","
