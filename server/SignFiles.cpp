@@ -25,8 +25,9 @@ SignFiles::Known SignFiles::know(const SignRequest& request) const
     known.served = faces_.current();
     const HeldFaces& faces = known.served->faces;
     if (!faces.picture(request.face)) {
+        const char* const when = known.served->generation == 0 ? "au démarrage du serveur" : "au dernier rechargement";
         known.refusal = Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "le visage " + sign::faceNumberText(request.face)
-                                                   + " n'a pas pu être lu au démarrage du serveur"};
+                                                   + " n'a pas pu être lu " + when};
         return known;
     }
     const std::string canonical = canonicalTarget(request);

@@ -209,7 +209,8 @@ class Lifecycle(unittest.TestCase):
             self.assertTrue(server.wait_for('23 visages sur 24 servis aux pancartes demandées désormais '
                                             r'\(polices inchangées\) ; visage illisible, ses pancartes répondront 500 : '
                                             'Image de bitmap non valide', 10), server.errors())
-            self.assertEqual(fetch(server.port(), '/signe/08/a.png')[0], 500)
+            self.assertEqual(fetch(server.port(), '/signe/08/a.png')[0::2],
+                             (500, 'le visage 08 n\'a pas pu être lu au dernier rechargement\n'.encode()))
             self.assertEqual(fetch(server.port(), asked), before)
 
     def test_a_handed_socket_outlives_a_restart_and_no_connection_is_lost(self):
