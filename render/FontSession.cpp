@@ -87,6 +87,8 @@ bool FontSession::coverText(const QString& text, const QFont& font)
 
 QString FontSession::machineFontsDigest() { return fallback_->machineDigest(); }
 
+std::uint64_t FontSession::machineDrawnClusters() const { return fallback_->machineDrawn(); }
+
 bool coverText(const QString& text, const QFont& font) { return FontSession::current().coverText(text, font); }
 
 FontsInUse::FontsInUse() : FontsInUse(FontSession::current()) {}
@@ -116,6 +118,7 @@ ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours)
     // A font that could not be brought in draws nothing: ours and Qt's fallback do.
     if (choice.family.isEmpty() || !fallback_.broughtIn(choice.family))
         return {cluster, {}};
+    fallback_.drawnByMachine();
     return {choice.composed ? whole : cluster, choice.family};
 }
 

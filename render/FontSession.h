@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <shared_mutex>
 
@@ -56,6 +57,10 @@ public:
     // machine's configuration, so never at a window's start-up; "none" where it cannot
     // be read.
     QString machineFontsDigest();
+
+    // The clusters that a font of the machine drew, in place of ours, since the session
+    // began: each time one is drawn, on any thread.
+    std::uint64_t machineDrawnClusters() const;
 
 private:
     friend class FontsInUse;

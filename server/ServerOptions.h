@@ -1,6 +1,7 @@
 #pragma once
 // The server's command line. Read before Qt starts, so that a usage error, --help and
 // --version answer at once.
+#include "server/PeerRanges.h"
 #include "sign/Errors.h"
 
 #include <sys/socket.h>
@@ -42,6 +43,9 @@ struct ServerOptions {
     // final slash: the beginning of the absolute addresses of its share pages. Empty:
     // see addressBase.
     std::string publicUrl;
+    // The clients that /metrics answers: the loopback (127.0.0.0/8, ::1) unless
+    // --metrics-from names others, in its place.
+    std::vector<PeerRange> metricsFrom = loopbackRanges();
 };
 
 // "http://host[:port][/path]" or https: no query, no fragment, no space or quote; the

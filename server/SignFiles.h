@@ -44,6 +44,11 @@ public:
     // Finishes the signs being drawn and queued, then takes no more.
     void finish();
 
+    // What it holds now: the cache's signs and their cost, and the signs waiting for a
+    // render thread.
+    const AnswerCache& cache() const { return cache_; }
+    std::size_t queued() const { return pool_.queued(); }
+
 private:
     // Draws and encodes a sign on the calling thread (a render thread).
     SignOutcome draw(const SignRequest& request, const Known& known) const;

@@ -124,7 +124,8 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     const server::Pages pages = server::Pages::load();
     // A character our fonts lack is drawn by a font of the machine: instances whose
     // machines have other fonts draw such signs otherwise, so their tags differ too.
-    const std::string drawnBy = std::string(VESK_VERSION) + " " + render::FontSession::current().machineFontsDigest().toStdString();
+    const std::string machineFonts = render::FontSession::current().machineFontsDigest().toStdString();
+    const std::string drawnBy = std::string(VESK_VERSION) + " " + machineFonts;
     server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
                             QueuedSignsPerThread * std::size_t(threads));
     server::HttpSettings settings;
@@ -135,6 +136,8 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     settings.perAddressLimit = options.maxPerAddress;
     settings.quiet = options.quiet;
     settings.publicUrl = options.publicUrl;
+    settings.metricsFrom = options.metricsFrom;
+    settings.machineFonts = machineFonts;
     server::HttpServer http(signs, pages, settings);
     http.start();
     const std::string host = options.listen.shown.substr(0, options.listen.shown.rfind(':'));
