@@ -96,6 +96,7 @@ holds vesk-mivalys2-server usr/share/man/fr/man1/vesk-mivalys2-server.1.gz
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.service
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.service
 holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx.conf
+holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx-subpath.conf
 holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/prometheus.yml
 holds vesk-mivalys2-server etc/default/vesk-mivalys2-server
 # Under /etc the server's options file alone; the units are installed, never enabled.
