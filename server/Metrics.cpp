@@ -55,11 +55,15 @@ std::uint64_t Metrics::answers(Route route, int status) const noexcept
     return answers_[std::size_t(route)][slot(status)].load(std::memory_order_relaxed);
 }
 
-Metrics& processMetrics()
-{
-    // Never destroyed: render threads may count until the process ends.
-    static Metrics* const metrics = new Metrics;
-    return *metrics;
-}
+namespace {
+
+// Made before the program starts, with no allocation (a first count may come where
+// memory has run out), and nothing to destroy: render threads may count until the
+// process ends.
+constinit Metrics counts;
+
+} // namespace
+
+Metrics& processMetrics() { return counts; }
 
 } // namespace server
