@@ -6,8 +6,6 @@
 #include <QSet>
 #include <QString>
 
-#include <atomic>
-#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -67,10 +65,6 @@ public:
 
     QString machineDigest();
 
-    // Counts a cluster drawn by a machine's font, from any drawing thread.
-    void drawnByMachine() { drawnByMachine_.fetch_add(1, std::memory_order_relaxed); }
-    std::uint64_t machineDrawn() const { return drawnByMachine_.load(std::memory_order_relaxed); }
-
 private:
     bool machineAvailable();
     FontChoice find(const std::vector<char32_t>& characters);
@@ -87,7 +81,6 @@ private:
     QSet<QString> families_;
     std::mutex memoryMutex_;
     ClusterMemory memory_;
-    std::atomic<std::uint64_t> drawnByMachine_{0};
 };
 
 } // namespace render

@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace render {
@@ -19,6 +20,9 @@ FontSession* currentSession = nullptr;
 
 // Whether this thread holds a FontsInUse.
 thread_local bool fontsHeldHere = false;
+
+// The clusters drawn by a font of the machine, in every session.
+std::atomic<std::uint64_t> drawnByMachine{0};
 
 // Before Qt reads any font: no font folder and no rules. Our fonts are registered by
 // registerOwnFonts, and they carry their rendering settings themselves (pixelFont).
@@ -87,9 +91,9 @@ bool FontSession::coverText(const QString& text, const QFont& font)
 
 QString FontSession::machineFontsDigest() { return fallback_->machineDigest(); }
 
-std::uint64_t FontSession::machineDrawnClusters() const { return fallback_->machineDrawn(); }
-
 bool coverText(const QString& text, const QFont& font) { return FontSession::current().coverText(text, font); }
+
+std::uint64_t machineDrawnClusters() { return drawnByMachine.load(std::memory_order_relaxed); }
 
 FontsInUse::FontsInUse() : FontsInUse(FontSession::current()) {}
 
@@ -118,7 +122,7 @@ ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours)
     // A font that could not be brought in draws nothing: ours and Qt's fallback do.
     if (choice.family.isEmpty() || !fallback_.broughtIn(choice.family))
         return {cluster, {}};
-    fallback_.drawnByMachine();
+    drawnByMachine.fetch_add(1, std::memory_order_relaxed);
     return {choice.composed ? whole : cluster, choice.family};
 }
 

@@ -31,7 +31,7 @@ MHD_Result HttpServer::answerMetrics(MHD_Connection* connection, Exchange& excha
         readings.openConnections = std::size_t(connections_);
     }
     readings.logLinesDropped = standardErrorLog().lost();
-    readings.fontFallbacks = render::FontSession::current().machineDrawnClusters();
+    readings.fontFallbacks = render::machineDrawnClusters();
     readings.version = VESK_VERSION;
     readings.machineFonts = settings_.machineFonts;
     return send(connection, exchange, MHD_HTTP_OK,
