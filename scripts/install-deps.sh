@@ -21,6 +21,7 @@ test_packages=(
   # The sign server's benchmark: wrk's load, the Pillow server it is set beside, curl.
   wrk python3-pil curl
   nginx  # the tests of two sign servers behind the example configuration
+  prometheus  # its promtool checks the sign server's /metrics
   # The packages' test: systemd-analyze rates the server's units, and the server is
   # started under its unit's system-call filter.
   systemd python3-seccomp

@@ -3,6 +3,8 @@
 #include "server/Answers.h"
 #include "server/EntityTag.h"
 #include "server/Framing.h"
+#include "server/Metrics.h"
+#include "server/MetricsText.h"
 #include "server/RequestHead.h"
 #include "server/RequestLog.h"
 #include "server/SharePage.h"
@@ -69,6 +71,8 @@ struct HttpServer::Exchange {
     std::shared_ptr<const SignFile> file;
     int status = 0;
     std::size_t bodyBytes = 0;
+    // What it is counted as: any route until it is routed.
+    Route route = Route::Other;
 };
 
 HttpServer::HttpServer(SignFiles& signs, const Pages& pages, HttpSettings settings)
@@ -303,14 +307,31 @@ MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
         return refuse(connection, exchange, headersTooLargeRefusal(MaxHeaderBytes));
 
     const std::string_view path = target.substr(0, target.find('?'));
-    if (path == "/healthz")
+    if (path == "/healthz") {
+        exchange.route = Route::Health;
         return answerHealth(connection, exchange);
-    if (const Page* page = pages_.find(path))
+    }
+    if (const Page* page = pages_.find(path)) {
+        exchange.route = Route::Page;
         return answerPage(connection, exchange, *page);
-    if (path.starts_with(SharePathPrefix))
+    }
+    if (path.starts_with(SharePathPrefix)) {
+        exchange.route = Route::Share;
         return answerShare(connection, exchange, target);
-    if (path == OembedPath)
+    }
+    if (path == OembedPath) {
+        exchange.route = Route::Oembed;
         return answerOembed(connection, exchange, target);
+    }
+    // Asked by a client it is not for, it is an unknown address: nothing tells that it
+    // exists.
+    if (path == MetricsPath) {
+        exchange.route = Route::Metrics;
+        if (metricsAllowed(connection))
+            return answerMetrics(connection, exchange);
+    } else if (path.starts_with(SignPathPrefix)) {
+        exchange.route = Route::Sign;
+    }
     SignUrl parsed = parseSignUrl(target);
     if (const Refusal* refusal = std::get_if<Refusal>(&parsed))
         return refuse(connection, exchange, *refusal);
@@ -339,8 +360,11 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
         return refuse(connection, exchange, *known.refusal);
     if (noneMatchHolds(heldTags(connection), known.tag))
         return send(connection, exchange, MHD_HTTP_NOT_MODIFIED, notModifiedAnswer(known.tag, SignCacheControl));
-    if (std::shared_ptr<const SignFile> file = signs_.cached(known.key))
+    if (std::shared_ptr<const SignFile> file = signs_.cached(known.key)) {
+        processMetrics().cacheHit();
         return answerOutcome(connection, exchange, SignOutcome(std::move(file)));
+    }
+    processMetrics().cacheMiss();
 
     // Suspended before the drawing is asked for, so that its end, on another thread,
     // always finds the connection suspended.
@@ -407,11 +431,18 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
         return;
     }
     *context = nullptr;
+    int status = exchange->status;
+    if (status == 0)
+        if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
+            status = int(info->http_status);
+    // A request left before any answer was queued is not counted: it had none.
+    if (status != 0) {
+        processMetrics().answered(exchange->route, status);
+        // The server answers 503 for overload alone.
+        if (status == MHD_HTTP_SERVICE_UNAVAILABLE)
+            processMetrics().overloaded();
+    }
     if (!server.settings_.quiet) {
-        int status = exchange->status;
-        if (status == 0)
-            if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
-                status = int(info->http_status);
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - exchange->arrived).count();
         try {
             writeLogLine(requestLogLine(exchange->method, exchange->target, status,

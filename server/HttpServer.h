@@ -6,6 +6,7 @@
 #include "server/Answers.h"
 #include "server/HeaderDeadline.h"
 #include "server/Pages.h"
+#include "server/PeerRanges.h"
 #include "server/ServerOptions.h"
 #include "server/SignFiles.h"
 
@@ -50,6 +51,11 @@ struct HttpSettings {
     bool quiet = false;
     // The --public-url: the beginning of absolute addresses (see addressBase).
     std::string publicUrl;
+    // The clients /metrics answers (--metrics-from); any other is answered as for an
+    // unknown address.
+    std::vector<PeerRange> metricsFrom = loopbackRanges();
+    // The digest of the machine's fonts that stand in for ours, which /metrics shows.
+    std::string machineFonts;
 };
 
 class HttpServer {
@@ -108,6 +114,8 @@ private:
     MHD_Result answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page);
     MHD_Result answerShare(MHD_Connection* connection, Exchange& exchange, std::string_view target);
     MHD_Result answerOembed(MHD_Connection* connection, Exchange& exchange, std::string_view target);
+    bool metricsAllowed(MHD_Connection* connection) const;
+    MHD_Result answerMetrics(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerMade(MHD_Connection* connection, Exchange& exchange, const std::string& body,
                           const char* contentType, bool anyOrigin);
     std::string addressBaseOf(MHD_Connection* connection) const;

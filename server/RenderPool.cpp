@@ -41,6 +41,12 @@ void RenderPool::finish()
     threads_.clear();
 }
 
+std::size_t RenderPool::queued() const
+{
+    const std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
 void RenderPool::work()
 {
     for (;;) {

@@ -25,12 +25,14 @@ public:
     bool tryPost(std::function<void()> job);
     // Takes no more jobs, runs every queued one and joins the threads.
     void finish();
+    // The jobs waiting for a thread.
+    std::size_t queued() const;
 
 private:
     void work();
 
     const std::size_t maxQueued_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     bool finishing_ = false;

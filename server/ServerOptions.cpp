@@ -21,7 +21,7 @@ namespace server {
 namespace {
 
 const sign::OptionNames Options{
-    {"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address", "--public-url"}, {"--quiet"}};
+    {"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address", "--public-url", "--metrics-from"}, {"--quiet"}};
 
 // An option's name inside a message, as it was typed.
 std::string quotedName(std::string_view name) { return "« " + std::string(name) + " »"; }
@@ -135,6 +135,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
             out.maxPerAddress = unsigned(numberOption(option, value, 0, MaxPerAddress));
         else if (option == "--public-url")
             out.publicUrl = parsePublicUrl(value);
+        else if (option == "--metrics-from")
+            out.metricsFrom = parsePeerRanges(option, value);
     }
     return out;
 }
@@ -144,7 +146,8 @@ std::string serverHelpText()
     return R"(Utilisation :
   vesk-mivalys2-server [--listen ADRESSE:PORT]... [--faces DOSSIER] [--threads N]
                        [--cache-mb N] [--timeout SECONDES] [--max-per-address N]
-                       [--public-url URL] [--quiet]
+                       [--public-url URL] [--metrics-from ADRESSE[/PRÉFIXE],...]
+                       [--quiet]
 
 Sert les pancartes de Vesk-Mivalys2 par HTTP : chaque adresse donne l'image que la
 fenêtre enregistrerait pour le même visage, les mêmes lignes et les mêmes couleurs,
@@ -162,6 +165,9 @@ octet pour octet.
   GET /oembed?url=ADRESSE&format=json   la pancarte en oEmbed (« photo »)
   GET /visages.json   les visages ; GET /openapi.json   la description de l'API
   GET /healthz   répond « ok »
+  GET /metrics   les mesures du serveur pour Prometheus (requêtes, temps de
+                 rendu, cache, file d'attente...), à la boucle locale seule
+                 sauf --metrics-from ; les autres clients reçoivent 404
   GET /          la page qui fait les pancartes dans un navigateur
 
   --listen ADRESSE:PORT  où écouter (127.0.0.1:8080 par défaut ; [::1]:8080 pour
@@ -185,6 +191,10 @@ octet pour octet.
                          elle, seules les requêtes dont l'en-tête Host nomme
                          l'adresse d'écoute (ou localhost) en reçoivent, les
                          autres ont des adresses relatives
+  --metrics-from ADRESSE[/PRÉFIXE],...
+                         les clients à qui /metrics répond, IPv4 ou IPv6, à la
+                         place de la boucle locale (127.0.0.0/8 et ::1) ; par
+                         exemple 127.0.0.1,10.0.0.0/8,fd00::/8
   --quiet                pas de ligne par requête sur la sortie d'erreur
   -h, --help             cette aide
   --version              la version

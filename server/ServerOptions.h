@@ -2,6 +2,7 @@
 // The server's command line. Read before Qt starts, so that a usage error, --help and
 // --version answer at once.
 #include "server/ListenAddress.h"
+#include "server/PeerRanges.h"
 #include "sign/Errors.h"
 
 #include <cstddef>
@@ -32,6 +33,9 @@ struct ServerOptions {
     // final slash: the beginning of the absolute addresses of its share pages. Empty:
     // see addressBase.
     std::string publicUrl;
+    // The clients that /metrics answers: the loopback (127.0.0.0/8, ::1) unless
+    // --metrics-from names others, in its place.
+    std::vector<PeerRange> metricsFrom = loopbackRanges();
 };
 
 // "http://host[:port][/path]" or https: no query, no fragment, no space or quote; the

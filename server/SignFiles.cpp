@@ -2,12 +2,14 @@
 
 #include "render/SignRenderer.h"
 #include "server/EntityTag.h"
+#include "server/Metrics.h"
 #include "sign/FaceTable.h"
 #include "sign/ScaledWriters.h"
 #include "sign/SignState.h"
 
 #include <microhttpd.h>
 
+#include <chrono>
 #include <exception>
 #include <new>
 
@@ -44,9 +46,13 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
         return *known.refusal;
     try {
         const sign::Bitmap& face = *known.served->faces.picture(request.face);
+        const auto began = std::chrono::steady_clock::now();
         const sign::Bitmap picture = render::renderSign(sign::signFor(request, face));
+        const auto drawn = std::chrono::steady_clock::now();
         auto file = std::make_shared<SignFile>();
         file->bytes = sign::encodeOrder(request, picture);
+        processMetrics().render.observe(drawn - began);
+        processMetrics().encode.observe(std::chrono::steady_clock::now() - drawn);
         file->bytes.shrink_to_fit();
         file->format = request.format;
         file->tag = known.tag;

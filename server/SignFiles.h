@@ -48,6 +48,10 @@ public:
 
     // The faces served, which a reload replaces.
     ServedFaces& faces() { return faces_; }
+    // What it holds now: the cache's signs and their cost, and the signs waiting for a
+    // render thread.
+    const AnswerCache& cache() const { return cache_; }
+    std::size_t queued() const { return pool_.queued(); }
 
 private:
     // Draws and encodes a sign on the calling thread (a render thread).

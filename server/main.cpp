@@ -180,7 +180,8 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     // A character our fonts lack is drawn by a font of the machine: instances whose
     // machines have other fonts draw such signs otherwise, so their tags differ too.
     // The renderer reads the machine's fonts once, so this holds until the end.
-    const std::string drawnBy = std::string(VESK_VERSION) + " " + render::FontSession::current().machineFontsDigest().toStdString();
+    const std::string machineFonts = render::FontSession::current().machineFontsDigest().toStdString();
+    const std::string drawnBy = std::string(VESK_VERSION) + " " + machineFonts;
     server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
                             QueuedSignsPerThread * std::size_t(threads));
     server::HttpSettings settings;
@@ -192,6 +193,8 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     settings.perAddressLimit = options.maxPerAddress;
     settings.quiet = options.quiet;
     settings.publicUrl = options.publicUrl;
+    settings.metricsFrom = options.metricsFrom;
+    settings.machineFonts = machineFonts;
     server::HttpServer http(signs, pages, settings);
     http.start();
     const std::string urls = listenedUrls(http.addresses());

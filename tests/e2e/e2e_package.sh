@@ -99,6 +99,7 @@ holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.socket
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.socket
 holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx.conf
 holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx-subpath.conf
+holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/prometheus.yml
 holds vesk-mivalys2-server etc/default/vesk-mivalys2-server
 # Under /etc the server's options file alone; the units are installed, never enabled.
 grep ' \./etc/' "$E2E_TMP/contents" | grep -v '/$' | grep -v ' \./etc/default/vesk-mivalys2-server$' >"$E2E_TMP/etc" || true

@@ -6,6 +6,7 @@
 #   - in Chromium, the page under the prefix: its preview (a sign with an empty line
 #     between two), the faces, the links copied, the share address followed back to
 #     the page, and no request outside the prefix (tests/page/subpath.mjs);
+#   - /metrics, which an instance serves to the loopback, is not served under the prefix;
 #   - a share page read as a chat reads it: every address in it, read from where it
 #     was found, answers under the prefix; oEmbed's answer too; under --public-url, the
 #     absolute addresses carry the prefix and oEmbed takes share addresses under it.
@@ -67,6 +68,11 @@ relative="http://127.0.0.1:$relative_port/pancartes"
 # The prefix without its slash leads to the page.
 [ "$(curl -sS -o /dev/null -w '%{http_code} %{redirect_url}' "$relative")" = "301 $relative/" ] \
   || fail "$relative does not lead to $relative/"
+# The instances' metrics, which they serve to nginx's loopback, are not served through it,
+# however the address is written.
+for target in /metrics /%6Detrics '/metrics?x=1'; do
+  [ "$(curl -sS -o /dev/null -w '%{http_code}' "$relative$target")" = 404 ] || fail "nginx passes $target on"
+done
 
 node "$here/../page/subpath.mjs" "$relative/" ${VESK_SUBPATH_SCREENSHOT:+"$VESK_SUBPATH_SCREENSHOT"} \
   || fail "the page under the prefix (Chromium)"

@@ -64,7 +64,8 @@ class DocumentedRoutes(unittest.TestCase):
     def test_every_documented_route_answers_as_documented(self):
         paths = self.description['paths']
         self.assertEqual(set(paths), {'/', '/signe/{visage}/{lignes}.{format}', '/pancarte/{visage}/{lignes}',
-                                      '/oembed', '/visages.json', '/openapi.json', '/healthz'})
+                                      '/oembed', '/visages.json', '/openapi.json', '/healthz',
+                                      '/metrics'})
         for template, item in paths.items():
             operation = item['get']
             with self.subTest(template):

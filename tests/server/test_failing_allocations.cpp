@@ -37,6 +37,7 @@ TEST(FailingAllocations, EachAllocationOfARequestFailsInTurnAndTheServerGoesOn)
         {"a refused sign", requestText("/signe/99/Inconnu.png")},
         {"an ambiguous framing", requestText("/healthz", "Content-Length: 1\r\nContent-Length: 2\r\n")},
         {"another method", requestText("/healthz", {}, "POST")},
+        {"the metrics", requestText("/metrics")},
     };
     for (const Asked& asked : table) {
         SCOPED_TRACE(asked.what);
