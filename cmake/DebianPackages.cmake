@@ -68,8 +68,9 @@ string(JOIN "" CPACK_DEBIAN_SERVER_DESCRIPTION
     "emoticon sign server: one address per sign, over HTTP\n${vesk_about}"
     "vesk-mivalys2-server answers every sign address with the picture, and\n"
     "serves a page that makes signs in a browser. It needs no display. Its\n"
-    "systemd units are installed but not enabled; an example configuration sets\n"
-    "several instances behind nginx.")
+    "systemd units (a service, and a socket that systemd may hold for it) are\n"
+    "installed but not enabled; an example configuration sets several instances\n"
+    "behind nginx.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "${vesk_data}")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "${vesk_fonts}")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "nginx")

@@ -79,8 +79,9 @@ endforeach()
 # them under the prefix (/usr/lib/systemd/system for the package) and enabled by nobody
 # but an administrator, and the options file that both read (/etc/default for the
 # package, a conffile). They are written at install time, for the paths of that install
-# (cmake/ServerUnits.cmake). The example nginx configuration sets several instances
-# behind nginx.
+# (cmake/ServerUnits.cmake). The example nginx configurations set several instances
+# behind nginx, at a site's root or under a prefix of it; the example Prometheus
+# configuration reads their metrics.
 if(TARGET vesk-mivalys2-server)
   install(CODE "
     set(VESK_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
@@ -90,6 +91,8 @@ if(TARGET vesk-mivalys2-server)
     include(\"${CMAKE_SOURCE_DIR}/cmake/ServerUnits.cmake\")
   " COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/examples/nginx.conf
+                ${CMAKE_SOURCE_DIR}/packaging/examples/nginx-subpath.conf
+                ${CMAKE_SOURCE_DIR}/packaging/examples/prometheus.yml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vesk-mivalys2-server/examples COMPONENT server)
 endif()
 

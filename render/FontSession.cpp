@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace render {
@@ -19,6 +20,9 @@ FontSession* currentSession = nullptr;
 
 // Whether this thread holds a FontsInUse.
 thread_local bool fontsHeldHere = false;
+
+// The clusters drawn by a font of the machine, in every session.
+std::atomic<std::uint64_t> drawnByMachine{0};
 
 // Before Qt reads any font: no font folder and no rules. Our fonts are registered by
 // registerOwnFonts, and they carry their rendering settings themselves (pixelFont).
@@ -89,6 +93,8 @@ QString FontSession::machineFontsDigest() { return fallback_->machineDigest(); }
 
 bool coverText(const QString& text, const QFont& font) { return FontSession::current().coverText(text, font); }
 
+std::uint64_t machineDrawnClusters() { return drawnByMachine.load(std::memory_order_relaxed); }
+
 FontsInUse::FontsInUse() : FontsInUse(FontSession::current()) {}
 
 FontsInUse::FontsInUse(FontSession& session) : fallback_(*session.fallback_)
@@ -116,6 +122,7 @@ ClusterDrawing FontsInUse::drawing(const QString& cluster, const QRawFont& ours)
     // A font that could not be brought in draws nothing: ours and Qt's fallback do.
     if (choice.family.isEmpty() || !fallback_.broughtIn(choice.family))
         return {cluster, {}};
+    drawnByMachine.fetch_add(1, std::memory_order_relaxed);
     return {choice.composed ? whole : cluster, choice.family};
 }
 

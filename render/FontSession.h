@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <shared_mutex>
 
@@ -66,6 +67,10 @@ private:
 
 // FontSession::current().coverText.
 bool coverText(const QString& text, const QFont& font);
+
+// The clusters that a font of the machine drew in place of ours, in every session of the
+// process, each time one was drawn, on any thread (what a server's metrics show).
+std::uint64_t machineDrawnClusters();
 
 // How a grapheme cluster is drawn whole by one font.
 struct ClusterDrawing {

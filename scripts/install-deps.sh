@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgif-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
-  libmicrohttpd-dev
+  libmicrohttpd-dev libsystemd-dev  # the server; libsystemd: its readiness and sockets under systemd
   libwebp-dev  # the WebP writer
 )
 test_packages=(
@@ -21,6 +21,7 @@ test_packages=(
   # The sign server's benchmark: wrk's load, the Pillow server it is set beside, curl.
   wrk python3-pil curl
   nginx  # the tests of two sign servers behind the example configuration
+  prometheus  # its promtool checks the sign server's /metrics
   # The packages' test: systemd-analyze rates the server's units, and the server is
   # started under its unit's system-call filter.
   systemd python3-seccomp

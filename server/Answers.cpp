@@ -99,6 +99,14 @@ Answer healthAnswer()
             ok.size()};
 }
 
+Answer metricsAnswer(const std::string& text, const char* contentType)
+{
+    return {withHeaders(MHD_create_response_from_buffer(text.size(), const_cast<char*>(text.data()),
+                                                        MHD_RESPMEM_MUST_COPY),
+                        {{MHD_HTTP_HEADER_CONTENT_TYPE, contentType}, {MHD_HTTP_HEADER_CACHE_CONTROL, "no-store"}}),
+            text.size()};
+}
+
 Answer refusalAnswer(const Refusal& refusal)
 {
     const std::string text = refusal.text + "\n";

@@ -44,6 +44,8 @@ Answer madeAnswer(const std::string& body, const char* contentType, const std::s
 Answer notModifiedAnswer(const std::string& tag, const char* cacheControl);
 // "ok", for load balancers.
 Answer healthAnswer();
+// The metrics' text (copied), never kept by a cache.
+Answer metricsAnswer(const std::string& text, const char* contentType);
 // The refusal's text as text/plain; 405 says which methods are allowed, 503 when to
 // come back.
 Answer refusalAnswer(const Refusal& refusal);

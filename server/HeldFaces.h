@@ -1,6 +1,6 @@
 #pragma once
-// The faces of the sheet, read once when the server starts and held in memory: after
-// that no file is read, whatever the addresses asked for.
+// The faces of the sheet, read when the server starts (and again when it is asked to
+// reload) and held in memory: the requests read no file, whatever their addresses.
 #include "sign/Bitmap.h"
 
 #include <array>

@@ -3,6 +3,8 @@
 #include "server/Answers.h"
 #include "server/EntityTag.h"
 #include "server/Framing.h"
+#include "server/Metrics.h"
+#include "server/MetricsText.h"
 #include "server/RequestHead.h"
 #include "server/RequestLog.h"
 #include "server/SharePage.h"
@@ -69,6 +71,8 @@ struct HttpServer::Exchange {
     std::shared_ptr<const SignFile> file;
     int status = 0;
     std::size_t bodyBytes = 0;
+    // What it is counted as: any route until it is routed.
+    Route route = Route::Other;
 };
 
 HttpServer::HttpServer(SignFiles& signs, const Pages& pages, HttpSettings settings)
@@ -81,46 +85,85 @@ HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::start()
 {
+    const bool handed = !settings_.handed.empty();
+    const std::size_t count = handed ? settings_.handed.size() : settings_.listen.size();
+    if (count == 0)
+        throw sign::Exception("aucune adresse où écouter");
+    // The connections allowed are shared between the sockets.
+    const unsigned limit = std::max(1u, settings_.connectionLimit / unsigned(count));
+    for (std::size_t i = 0; i < count; ++i)
+        listeners_.push_back(handed ? listenOn({}, settings_.handed[i], limit)
+                                    : listenOn(settings_.listen[i], -1, limit));
+    for (const Listener& listener : listeners_) {
+        const std::string& shown = listener.bound.shown;
+        const int port = portOf(listener.bound);
+        for (std::string& host : ownHostNames(std::string_view(shown).substr(0, shown.rfind(':')), port))
+            if (std::find(ownHosts_.begin(), ownHosts_.end(), host) == ownHosts_.end())
+                ownHosts_.push_back(std::move(host));
+    }
+}
+
+HttpServer::Listener HttpServer::listenOn(const ListenAddress& address, int handed, unsigned connectionLimit)
+{
+    Listener listener;
+    listener.handed = handed >= 0;
+    const std::optional<ListenAddress> given = listener.handed ? boundAddress(handed) : std::nullopt;
+    if (listener.handed && !given)
+        throw sign::Exception("le gestionnaire de services a passé une prise qui n'écoute pas en TCP "
+                              "sur IPv4 ou IPv6");
+    const ListenAddress& wanted = given ? *given : address;
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
-    if (settings_.listen.ipv6)
+    // IPv6 alone on an IPv6 socket (the library sets IPV6_V6ONLY): [::]:PORT and
+    // 0.0.0.0:PORT can then be listened on together.
+    if (wanted.ipv6)
         flags |= MHD_USE_IPv6;
-    daemon_ = MHD_start_daemon(
+    listener.daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &HttpServer::onRequest, this,
         MHD_OPTION_EXTERNAL_LOGGER, &writeLibraryMessage, const_cast<bool*>(&settings_.quiet),
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&settings_.listen.socket),
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&wanted.socket),
+        MHD_OPTION_LISTEN_SOCKET, listener.handed ? MHD_socket(handed) : MHD_INVALID_SOCKET,
         MHD_OPTION_THREAD_POOL_SIZE, settings_.ioThreads,
-        MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
+        MHD_OPTION_CONNECTION_LIMIT, connectionLimit,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perAddressLimit,
         MHD_OPTION_CONNECTION_TIMEOUT, settings_.timeoutSeconds,
         MHD_OPTION_URI_LOG_CALLBACK, &HttpServer::onTarget, this,
         MHD_OPTION_NOTIFY_COMPLETED, &HttpServer::onEnded, this,
         MHD_OPTION_NOTIFY_CONNECTION, &HttpServer::onConnection, this,
         MHD_OPTION_END);
-    if (!daemon_)
-        throw sign::Exception("impossible d'écouter sur " + settings_.listen.shown
-                                 + " (adresse déjà prise, ou interdite à cet utilisateur ?)");
-    const std::string& shown = settings_.listen.shown;
-    ownHosts_ = ownHostNames(std::string_view(shown).substr(0, shown.rfind(':')), port());
+    if (!listener.daemon)
+        throw sign::Exception("impossible d'écouter sur " + wanted.shown
+                              + " (adresse déjà prise, ou interdite à cet utilisateur ?)");
+    const MHD_DaemonInfo* fd = MHD_get_daemon_info(listener.daemon, MHD_DAEMON_INFO_LISTEN_FD);
+    const std::optional<ListenAddress> bound = fd ? boundAddress(fd->listen_fd) : std::nullopt;
+    listener.bound = bound.value_or(wanted);
+    return listener;
 }
 
-int HttpServer::port() const
+int HttpServer::port() const { return listeners_.empty() ? 0 : portOf(listeners_.front().bound); }
+
+std::vector<std::string> HttpServer::addresses() const
 {
-    const MHD_DaemonInfo* info = daemon_ ? MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT) : nullptr;
-    return info ? info->port : 0;
+    std::vector<std::string> out;
+    for (const Listener& listener : listeners_)
+        out.push_back(listener.bound.shown);
+    return out;
 }
 
 bool HttpServer::drain(std::chrono::milliseconds limit)
 {
-    if (!daemon_)
+    if (listeners_.empty())
         return true;
     draining_ = true;
-    // The library's threads may still hold the socket it gives back: it is closed
-    // only after the library has stopped, and shut down now, so that new connections
-    // are refused rather than left waiting in its backlog.
-    if (quiesced_ == MHD_INVALID_SOCKET) {
-        quiesced_ = MHD_quiesce_daemon(daemon_);
-        if (quiesced_ != MHD_INVALID_SOCKET)
-            ::shutdown(quiesced_, SHUT_RDWR);
+    for (Listener& listener : listeners_) {
+        if (listener.quiesced != MHD_INVALID_SOCKET && !listener.handed)
+            continue;
+        listener.quiesced = MHD_quiesce_daemon(listener.daemon);
+        // The library's threads may still hold the socket it gives back: it is closed
+        // only after the library has stopped, and shut down now, so that new
+        // connections are refused rather than left waiting in its backlog. A socket
+        // handed over is left as it is: its backlog waits for the next process.
+        if (listener.quiesced != MHD_INVALID_SOCKET && !listener.handed)
+            ::shutdown(listener.quiesced, SHUT_RDWR);
     }
     const Clock::time_point end = Clock::now() + limit;
     const auto answered = [this] { return inFlight_ == 0; };
@@ -133,16 +176,17 @@ bool HttpServer::drain(std::chrono::milliseconds limit)
 
 void HttpServer::stop()
 {
-    if (!daemon_)
+    if (listeners_.empty())
         return;
     // Every suspended connection is resumed by its drawing's end before the library
     // closes them all.
     signs_.finish();
-    MHD_stop_daemon(daemon_);
-    daemon_ = nullptr;
-    if (quiesced_ != MHD_INVALID_SOCKET)
-        ::close(quiesced_);
-    quiesced_ = MHD_INVALID_SOCKET;
+    for (Listener& listener : listeners_) {
+        MHD_stop_daemon(listener.daemon);
+        if (listener.quiesced != MHD_INVALID_SOCKET && !listener.handed)
+            ::close(listener.quiesced);
+    }
+    listeners_.clear();
 }
 
 void* HttpServer::onTarget(void*, const char* target, MHD_Connection*) noexcept
@@ -263,14 +307,31 @@ MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
         return refuse(connection, exchange, headersTooLargeRefusal(MaxHeaderBytes));
 
     const std::string_view path = target.substr(0, target.find('?'));
-    if (path == "/healthz")
+    if (path == "/healthz") {
+        exchange.route = Route::Health;
         return answerHealth(connection, exchange);
-    if (const Page* page = pages_.find(path))
+    }
+    if (const Page* page = pages_.find(path)) {
+        exchange.route = Route::Page;
         return answerPage(connection, exchange, *page);
-    if (path.starts_with(SharePathPrefix))
+    }
+    if (path.starts_with(SharePathPrefix)) {
+        exchange.route = Route::Share;
         return answerShare(connection, exchange, target);
-    if (path == OembedPath)
+    }
+    if (path == OembedPath) {
+        exchange.route = Route::Oembed;
         return answerOembed(connection, exchange, target);
+    }
+    // Asked by a client it is not for, it is an unknown address: nothing tells that it
+    // exists.
+    if (path == MetricsPath) {
+        exchange.route = Route::Metrics;
+        if (metricsAllowed(connection))
+            return answerMetrics(connection, exchange);
+    } else if (path.starts_with(SignPathPrefix)) {
+        exchange.route = Route::Sign;
+    }
     SignUrl parsed = parseSignUrl(target);
     if (const Refusal* refusal = std::get_if<Refusal>(&parsed))
         return refuse(connection, exchange, *refusal);
@@ -299,8 +360,11 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
         return refuse(connection, exchange, *known.refusal);
     if (noneMatchHolds(heldTags(connection), known.tag))
         return send(connection, exchange, MHD_HTTP_NOT_MODIFIED, notModifiedAnswer(known.tag, SignCacheControl));
-    if (std::shared_ptr<const SignFile> file = signs_.cached(known.key))
+    if (std::shared_ptr<const SignFile> file = signs_.cached(known.key)) {
+        processMetrics().cacheHit();
         return answerOutcome(connection, exchange, SignOutcome(std::move(file)));
+    }
+    processMetrics().cacheMiss();
 
     // Suspended before the drawing is asked for, so that its end, on another thread,
     // always finds the connection suspended.
@@ -367,11 +431,18 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
         return;
     }
     *context = nullptr;
+    int status = exchange->status;
+    if (status == 0)
+        if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
+            status = int(info->http_status);
+    // A request left before any answer was queued is not counted: it had none.
+    if (status != 0) {
+        processMetrics().answered(exchange->route, status);
+        // The server answers 503 for overload alone.
+        if (status == MHD_HTTP_SERVICE_UNAVAILABLE)
+            processMetrics().overloaded();
+    }
     if (!server.settings_.quiet) {
-        int status = exchange->status;
-        if (status == 0)
-            if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
-                status = int(info->http_status);
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - exchange->arrived).count();
         try {
             writeLogLine(requestLogLine(exchange->method, exchange->target, status,

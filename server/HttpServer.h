@@ -6,6 +6,7 @@
 #include "server/Answers.h"
 #include "server/HeaderDeadline.h"
 #include "server/Pages.h"
+#include "server/PeerRanges.h"
 #include "server/ServerOptions.h"
 #include "server/SignFiles.h"
 
@@ -35,7 +36,12 @@ inline constexpr std::chrono::seconds DrainLimit{5};
 inline constexpr std::chrono::seconds KeptAliveGrace{1};
 
 struct HttpSettings {
-    ListenAddress listen;
+    // Each address gets a listening socket of its own.
+    std::vector<ListenAddress> listen;
+    // Listening sockets handed over by the service manager, served in place of
+    // `listen`. They are never shut down: they outlive this process, and the
+    // connections that wait on them while it stops are answered by the next.
+    std::vector<int> handed;
     unsigned ioThreads = 1;
     unsigned connectionLimit = MaxConnections;
     unsigned timeoutSeconds = 10;
@@ -45,6 +51,11 @@ struct HttpSettings {
     bool quiet = false;
     // The --public-url: the beginning of absolute addresses (see addressBase).
     std::string publicUrl;
+    // The clients /metrics answers (--metrics-from); any other is answered as for an
+    // unknown address.
+    std::vector<PeerRange> metricsFrom = loopbackRanges();
+    // The digest of the machine's fonts that stand in for ours, which /metrics shows.
+    std::string machineFonts;
 };
 
 class HttpServer {
@@ -57,8 +68,10 @@ public:
 
     // Listens and serves. sign::Exception with a French reason when it cannot.
     void start();
-    // The port listened on (the one the system chose for port 0).
+    // The port of the first socket (the one the system chose for port 0).
     int port() const;
+    // Every address listened on, with its port: "127.0.0.1:8080", "[::1]:8080".
+    std::vector<std::string> addresses() const;
     // Takes no new connection, answers what is under way (with "Connection: close"),
     // and waits for those answers to end, `limit` at most; connections held open between
     // requests get KeptAliveGrace of it to close. true when every answer ended.
@@ -68,6 +81,17 @@ public:
 
 private:
     struct Exchange;
+    // One listening socket and the library's daemon that serves it.
+    struct Listener {
+        MHD_Daemon* daemon = nullptr;
+        // The socket once quiesced, closed once the daemon has stopped.
+        MHD_socket quiesced = MHD_INVALID_SOCKET;
+        bool handed = false;
+        ListenAddress bound;
+    };
+
+    // Starts a daemon on `address`, or on the socket `handed` when it is not -1.
+    Listener listenOn(const ListenAddress& address, int handed, unsigned connectionLimit);
 
     // What the library calls: none lets an exception through its frames. A failure
     // is logged and answered 500, or the connection is closed.
@@ -90,6 +114,8 @@ private:
     MHD_Result answerPage(MHD_Connection* connection, Exchange& exchange, const Page& page);
     MHD_Result answerShare(MHD_Connection* connection, Exchange& exchange, std::string_view target);
     MHD_Result answerOembed(MHD_Connection* connection, Exchange& exchange, std::string_view target);
+    bool metricsAllowed(MHD_Connection* connection) const;
+    MHD_Result answerMetrics(MHD_Connection* connection, Exchange& exchange);
     MHD_Result answerMade(MHD_Connection* connection, Exchange& exchange, const std::string& body,
                           const char* contentType, bool anyOrigin);
     std::string addressBaseOf(MHD_Connection* connection) const;
@@ -102,9 +128,7 @@ private:
     const Pages& pages_;
     const HttpSettings settings_;
     HeaderDeadline deadline_;
-    MHD_Daemon* daemon_ = nullptr;
-    // The listening socket once quiesced, closed once the library has stopped.
-    MHD_socket quiesced_ = MHD_INVALID_SOCKET;
+    std::vector<Listener> listeners_;
     // The Host values that name this server (set once it listens).
     std::vector<std::string> ownHosts_;
     std::atomic<bool> draining_{false};

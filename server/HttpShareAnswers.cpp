@@ -20,8 +20,9 @@ MHD_Result HttpServer::answerShare(MHD_Connection* connection, Exchange& exchang
     if (const Refusal* refusal = std::get_if<Refusal>(&read))
         return refuse(connection, exchange, *refusal);
     const Page* script = pages_.byResource("renvoi.js");
+    const std::string root = rootFrom(target.substr(0, target.find('?')));
     const std::string html =
-        sharePageHtml(std::get<SignRequest>(read), addressBaseOf(connection), script ? script->path : "");
+        sharePageHtml(std::get<SignRequest>(read), addressBaseOf(connection), root, script ? script->path : "");
     return answerMade(connection, exchange, html, "text/html; charset=utf-8", false);
 }
 

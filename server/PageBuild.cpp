@@ -107,7 +107,8 @@ std::string faceButtons()
 }
 
 // The face table for whoever asks the server: number, name, lines, and the address of
-// the face's empty sign.
+// the face's empty sign, relative to the table's own (both at the server's root, which
+// a proxy may put under a prefix).
 std::string facesJson()
 {
     std::ostringstream out;
@@ -115,7 +116,7 @@ std::string facesJson()
     bool first = true;
     for (const sign::FaceEntry& face : sign::FaceTable) {
         out << (first ? "" : ",\n") << "{\"number\":" << face.number << ",\"name\":\"" << sign::faceName(face.number)
-            << "\",\"label\":\"" << label(face) << "\",\"lines\":" << lineCount(face) << ",\"preview\":\"/signe/"
+            << "\",\"label\":\"" << label(face) << "\",\"lines\":" << lineCount(face) << ",\"preview\":\"signe/"
             << twoDigits(face.number) << "/.png\"}";
         first = false;
     }

@@ -21,7 +21,7 @@ namespace server {
 namespace {
 
 const sign::OptionNames Options{
-    {"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address", "--public-url"}, {"--quiet"}};
+    {"--listen", "--faces", "--threads", "--cache-mb", "--timeout", "--max-per-address", "--public-url", "--metrics-from"}, {"--quiet"}};
 
 // An option's name inside a message, as it was typed.
 std::string quotedName(std::string_view name) { return "« " + std::string(name) + " »"; }
@@ -50,38 +50,20 @@ unsigned long numberOption(const std::string& option, const std::string& text, u
     return *value;
 }
 
-} // namespace
-
-ListenAddress parseListenAddress(const std::string& text)
+std::vector<ListenAddress> listenAddresses(const std::vector<std::string>& texts)
 {
-    const UsageError wrong("--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « " + text
-                           + " »");
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos)
-        throw wrong;
-    std::string host = text.substr(0, colon);
-    const std::optional<unsigned long> port = wholeNumber(text.substr(colon + 1), 65535);
-    if (!port)
-        throw wrong;
-    ListenAddress out;
-    out.shown = text;
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-        host = host.substr(1, host.size() - 2);
-        auto* v6 = reinterpret_cast<sockaddr_in6*>(&out.socket);
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(std::uint16_t(*port));
-        if (::inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) != 1)
-            throw wrong;
-        out.ipv6 = true;
-        return out;
-    }
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&out.socket);
-    v4->sin_family = AF_INET;
-    v4->sin_port = htons(std::uint16_t(*port));
-    if (::inet_pton(AF_INET, host.c_str(), &v4->sin_addr) != 1)
-        throw wrong;
+    std::vector<ListenAddress> out;
+    for (const std::string& text : texts)
+        for (ListenAddress& address : parseListenAddresses(text)) {
+            for (const ListenAddress& before : out)
+                if (sameAddress(before, address))
+                    throw UsageError("--listen nomme deux fois l'adresse « " + address.shown + " »");
+            out.push_back(std::move(address));
+        }
     return out;
 }
+
+} // namespace
 
 std::string parsePublicUrl(const std::string& text)
 {
@@ -112,8 +94,12 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
     ServerOptions out;
     bool help = false, version = false;
     std::map<std::string, std::string> values;
+    // --listen adds up rather than replaces: every address gets its socket.
+    std::vector<std::string> listens;
     for (const sign::GivenOption& option : sign::readOptions(args, Options, quotedName)) {
-        if (option.name == "--help")
+        if (option.name == "--listen")
+            listens.push_back(*option.value);
+        else if (option.name == "--help")
             help = true;
         else if (option.name == "--version")
             version = true;
@@ -132,10 +118,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
         out.mode = ServerOptions::Mode::Version;
         return out;
     }
+    if (!listens.empty())
+        out.listen = listenAddresses(listens);
     for (const auto& [option, value] : values) {
-        if (option == "--listen")
-            out.listen = parseListenAddress(value);
-        else if (option == "--faces" && value.empty())
+        if (option == "--faces" && value.empty())
             throw UsageError("--faces attend un dossier");
         else if (option == "--faces")
             out.facesDir = value;
@@ -149,6 +135,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
             out.maxPerAddress = unsigned(numberOption(option, value, 0, MaxPerAddress));
         else if (option == "--public-url")
             out.publicUrl = parsePublicUrl(value);
+        else if (option == "--metrics-from")
+            out.metricsFrom = parsePeerRanges(option, value);
     }
     return out;
 }
@@ -156,9 +144,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args)
 std::string serverHelpText()
 {
     return R"(Utilisation :
-  vesk-mivalys2-server [--listen ADRESSE:PORT] [--faces DOSSIER] [--threads N]
+  vesk-mivalys2-server [--listen ADRESSE:PORT]... [--faces DOSSIER] [--threads N]
                        [--cache-mb N] [--timeout SECONDES] [--max-per-address N]
-                       [--public-url URL] [--quiet]
+                       [--public-url URL] [--metrics-from ADRESSE[/PRÉFIXE],...]
+                       [--quiet]
 
 Sert les pancartes de Vesk-Mivalys2 par HTTP : chaque adresse donne l'image que la
 fenêtre enregistrerait pour le même visage, les mêmes lignes et les mêmes couleurs,
@@ -176,11 +165,16 @@ octet pour octet.
   GET /oembed?url=ADRESSE&format=json   la pancarte en oEmbed (« photo »)
   GET /visages.json   les visages ; GET /openapi.json   la description de l'API
   GET /healthz   répond « ok »
+  GET /metrics   les mesures du serveur pour Prometheus (requêtes, temps de
+                 rendu, cache, file d'attente...), à la boucle locale seule
+                 sauf --metrics-from ; les autres clients reçoivent 404
   GET /          la page qui fait les pancartes dans un navigateur
 
   --listen ADRESSE:PORT  où écouter (127.0.0.1:8080 par défaut ; [::1]:8080 pour
-                         IPv6 ; 0.0.0.0:8080 pour toutes les interfaces ; port 0 :
-                         un port libre, annoncé au démarrage)
+                         IPv6 ; 0.0.0.0:8080 pour toutes les interfaces en IPv4,
+                         [::]:8080 en IPv6 seul, *:8080 dans les deux ; port 0 :
+                         un port libre, annoncé au démarrage) ; répétée, le
+                         serveur écoute sur chaque adresse
   --faces DOSSIER        le dossier des visages 01.bmp à 27.bmp (par défaut Faces/
                          du dossier courant s'il existe, sinon les visages installés)
   --threads N            les fils qui dessinent les pancartes (par défaut, un par
@@ -197,18 +191,29 @@ octet pour octet.
                          elle, seules les requêtes dont l'en-tête Host nomme
                          l'adresse d'écoute (ou localhost) en reçoivent, les
                          autres ont des adresses relatives
+  --metrics-from ADRESSE[/PRÉFIXE],...
+                         les clients à qui /metrics répond, IPv4 ou IPv6, à la
+                         place de la boucle locale (127.0.0.0/8 et ::1) ; par
+                         exemple 127.0.0.1,10.0.0.0/8,fd00::/8
   --quiet                pas de ligne par requête sur la sortie d'erreur
   -h, --help             cette aide
   --version              la version
 
-Les visages sont lus une fois, au démarrage, et gardés en mémoire ; ensuite le
-serveur ne lit ni n'écrit plus aucun fichier. Un visage illisible est signalé au
-démarrage et ses pancartes répondent 500 ; les autres visages servent. Si aucun
+Les visages sont lus au démarrage, et de nouveau à chaque SIGHUP, et gardés en
+mémoire ; les requêtes ne lisent ni n'écrivent aucun fichier. Un visage illisible
+est signalé et ses pancartes répondent 500 ; les autres visages servent. Si aucun
 visage ne peut être lu, le serveur ne démarre pas.
 
 Chaque requête écrit une ligne sur la sortie d'erreur : méthode, adresse, statut,
-octets envoyés, millisecondes. SIGTERM ou SIGINT : le serveur n'accepte plus de
-connexion, finit les réponses en cours (5 secondes au plus) et sort avec le code 0.
+octets envoyés, millisecondes. SIGHUP : les visages sont relus et servent aux
+pancartes demandées ensuite, les réponses en cours finissent avec les anciens ; si
+aucun ne peut être relu, les anciens restent. Les polices restent celles lues au
+démarrage (un redémarrage prend celles installées depuis). SIGTERM ou SIGINT : le
+serveur n'accepte plus de connexion, finit les réponses en cours (5 secondes au
+plus) et sort avec le code 0. Chaque signal reçu écrit une ligne.
+
+Sous systemd, le serveur dit quand il est prêt (Type=notify), et les prises
+d'écoute qu'une unité .socket lui passe remplacent --listen.
 
 Codes de sortie : 0 arrêt demandé ; 1 erreur d'utilisation ou démarrage impossible.
 

@@ -1,9 +1,9 @@
 #pragma once
 // The server's command line. Read before Qt starts, so that a usage error, --help and
 // --version answer at once.
+#include "server/ListenAddress.h"
+#include "server/PeerRanges.h"
 #include "sign/Errors.h"
-
-#include <sys/socket.h>
 
 #include <cstddef>
 #include <string>
@@ -14,20 +14,11 @@ namespace server {
 // A usage error, in French.
 using UsageError = sign::Refused;
 
-// Where the server listens: a numeric IPv4 or IPv6 address and a port (0: any free one).
-struct ListenAddress {
-    sockaddr_storage socket{};
-    bool ipv6 = false;
-    std::string shown; // "127.0.0.1:8080", "[::1]:8080"
-};
-
-// "127.0.0.1:8080", "0.0.0.0:80", "[::1]:8080", "[::]:8080". UsageError otherwise.
-ListenAddress parseListenAddress(const std::string& text);
-
 struct ServerOptions {
     enum class Mode { Help, Version, Serve };
     Mode mode = Mode::Serve;
-    ListenAddress listen = parseListenAddress("127.0.0.1:8080");
+    // Each its own socket; the loopback's port 8080 unless --listen says otherwise.
+    std::vector<ListenAddress> listen{parseListenAddress("127.0.0.1:8080")};
     // Empty: Faces/ of the working folder where it exists, else the installed faces.
     std::string facesDir;
     // 0: one render thread per core.
@@ -42,6 +33,9 @@ struct ServerOptions {
     // final slash: the beginning of the absolute addresses of its share pages. Empty:
     // see addressBase.
     std::string publicUrl;
+    // The clients that /metrics answers: the loopback (127.0.0.0/8, ::1) unless
+    // --metrics-from names others, in its place.
+    std::vector<PeerRange> metricsFrom = loopbackRanges();
 };
 
 // "http://host[:port][/path]" or https: no query, no fragment, no space or quote; the

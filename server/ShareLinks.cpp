@@ -62,7 +62,18 @@ SignUrl parseShareUrl(std::string_view target)
 
 std::string shareTarget(const SignRequest& request) { return std::string(SharePathPrefix) + signPart(request); }
 
-std::string makerTarget(const SignRequest& request) { return "/#" + signPart(request); }
+std::string makerFragment(const SignRequest& request) { return "#" + signPart(request); }
+
+std::string rootFrom(std::string_view path)
+{
+    const std::ptrdiff_t depth = std::count(path.begin(), path.end(), '/') - 1;
+    if (depth <= 0)
+        return "./";
+    std::string out;
+    for (std::ptrdiff_t i = 0; i < depth; ++i)
+        out += "../";
+    return out;
+}
 
 SignUrl signOfAddress(std::string_view address, std::string_view base)
 {

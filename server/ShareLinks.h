@@ -22,8 +22,15 @@ SignUrl parseShareUrl(std::string_view target);
 // The one share address of a sign (its format left out).
 std::string shareTarget(const SignRequest& request);
 
-// The page's own address for the sign, "/#22/Salut/les_amis?board=FFFF00".
-std::string makerTarget(const SignRequest& request);
+// The sign as the page's own address holds it, after the page's address (the server's
+// root): "#22/Salut/les_amis?board=FFFF00".
+std::string makerFragment(const SignRequest& request);
+
+// The way back to the server's root from a page at `path`, relative ("../../" from
+// "/pancarte/22/Salut"), so that the page's links hold behind any prefix a proxy adds:
+// the page cannot know the prefix, only how deep below the root it is. Every "/" of
+// the path as asked counts, an empty piece's too, as a browser counts them.
+std::string rootFrom(std::string_view path);
 
 // The sign that an address of this server names, given whole ("https://host/pancarte/..."
 // or ".../signe/...png"): its base must be `base` exactly. A share address names the PNG.

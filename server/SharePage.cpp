@@ -92,14 +92,25 @@ std::string addressBase(std::string_view publicUrl, std::string_view host, const
     return {};
 }
 
-std::string sharePageHtml(const SignRequest& request, std::string_view base, std::string_view scriptPath)
+std::string sharePageHtml(const SignRequest& request, std::string_view base, std::string_view root,
+                          std::string_view scriptPath)
 {
+    // A path of the server ("/signe/...") from the page's own place, below a root that
+    // may be a proxy's prefix; and as an absolute address, after the public base.
+    const auto relative = [&](std::string_view path) {
+        return std::string(root).append(path.starts_with('/') ? path.substr(1) : path);
+    };
+    const auto written = [&](std::string_view path) {
+        return base.empty() ? relative(path) : std::string(base).append(path);
+    };
     const std::string title = titleOf(request);
     const std::string description = descriptionOf(request);
-    const std::string shareAddress = std::string(base) + shareTarget(request);
-    const std::string picture = std::string(base) + pngTarget(request);
+    const std::string shareAddress = written(shareTarget(request));
+    const std::string picture = written(pngTarget(request));
     const PictureSize size = pictureSizeOf(request);
-    const std::string oembed = std::string(base) + std::string(OembedPath) + "?url=" + queryValue(shareAddress)
+    // The address oEmbed is asked about is read by this server: without a base, the
+    // path as it sees it, whatever prefix the reader's address has.
+    const std::string oembed = written(OembedPath) + "?url=" + queryValue(std::string(base) + shareTarget(request))
                                + "&format=json";
 
     std::string html = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -124,11 +135,11 @@ std::string sharePageHtml(const SignRequest& request, std::string_view base, std
     html += "<link rel=\"canonical\" href=\"" + htmlEscaped(shareAddress) + "\">\n";
     html += "<link rel=\"alternate\" type=\"application/json+oembed\" href=\"" + htmlEscaped(oembed) + "\" title=\""
             + htmlEscaped(title) + "\">\n";
-    html += "<script src=\"" + htmlEscaped(scriptPath) + "\" defer></script>\n</head>\n<body>\n<main>\n";
+    html += "<script src=\"" + htmlEscaped(relative(scriptPath)) + "\" defer></script>\n</head>\n<body>\n<main>\n";
     html += "<h1>" + htmlEscaped(title) + "</h1>\n";
-    html += "<p><img src=\"" + htmlEscaped(pngTarget(request)) + "\" width=\"" + std::to_string(size.width)
+    html += "<p><img src=\"" + htmlEscaped(relative(pngTarget(request))) + "\" width=\"" + std::to_string(size.width)
             + "\" height=\"" + std::to_string(size.height) + "\" alt=\"" + htmlEscaped(description) + "\"></p>\n";
-    html += "<p><a id=\"ouvrir\" href=\"" + htmlEscaped(makerTarget(request))
+    html += "<p><a id=\"ouvrir\" href=\"" + htmlEscaped(std::string(root) + makerFragment(request))
             + "\">Ouvrir cette pancarte dans le faiseur de pancartes</a></p>\n";
     html += "</main>\n</body>\n</html>\n";
     return html;
@@ -167,10 +178,13 @@ std::string oembedJson(const SignRequest& request, std::string_view base)
     SignRequest picture = request;
     if (picture.format == sign::ExportFormat::Bmp)
         picture.format = sign::ExportFormat::Png;
-    return "{\"version\":\"1.0\",\"type\":\"photo\",\"url\":\"" + jsonEscaped(std::string(base) + canonicalTarget(picture))
+    // /oembed is at the root: without a base, the root is "./" from there.
+    const std::string root = base.empty() ? "./" : std::string(base) + "/";
+    return "{\"version\":\"1.0\",\"type\":\"photo\",\"url\":\""
+           + jsonEscaped(root + canonicalTarget(picture).substr(1))
            + "\",\"width\":" + std::to_string(size.width) + ",\"height\":" + std::to_string(size.height)
            + ",\"title\":\"" + jsonEscaped(titleOf(request)) + "\",\"provider_name\":\"" + ProviderName
-           + "\",\"provider_url\":\"" + jsonEscaped(std::string(base) + "/") + "\"}\n";
+           + "\",\"provider_url\":\"" + jsonEscaped(root) + "\"}\n";
 }
 
 } // namespace server

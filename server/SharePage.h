@@ -21,16 +21,21 @@ std::vector<std::string> ownHostNames(std::string_view listenHost, int port);
 // client can write never chooses it otherwise); else "" (addresses stay relative).
 std::string addressBase(std::string_view publicUrl, std::string_view host, const std::vector<std::string>& ownHosts);
 
-// The share page of a sign. `base`: as addressBase; `scriptPath`: the script that sends
-// a person on to the sign maker page.
-std::string sharePageHtml(const SignRequest& request, std::string_view base, std::string_view scriptPath);
+// The share page of a sign, asked at a path whose way back to the root is `root`
+// (rootFrom). `base`: as addressBase; without one, every address is relative to the
+// page. The picture, the script and the link to the sign maker page are relative in any
+// case. `scriptPath`: where the script that sends a person on to the sign maker page is
+// served ("/renvoi.0123.js").
+std::string sharePageHtml(const SignRequest& request, std::string_view base, std::string_view root,
+                          std::string_view scriptPath);
 
 // What /oembed was asked: the address, read; or its refusal (400 without url, 501 for
 // a format other than json, 404 for an address that names none of our signs or a size
 // bound smaller than the sign).
 SignUrl readOembedQuery(std::string_view query, std::string_view base);
 
-// The oEmbed "photo" answer (JSON) for a sign.
+// The oEmbed "photo" answer (JSON) for a sign; without a base, its addresses are
+// relative to /oembed's own.
 std::string oembedJson(const SignRequest& request, std::string_view base);
 
 } // namespace server

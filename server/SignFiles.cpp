@@ -3,12 +3,14 @@
 #include "render/SignRenderer.h"
 #include "server/Answers.h"
 #include "server/EntityTag.h"
+#include "server/Metrics.h"
 #include "sign/FaceTable.h"
 #include "sign/ScaledWriters.h"
 #include "sign/SignState.h"
 
 #include <microhttpd.h>
 
+#include <chrono>
 #include <exception>
 #include <new>
 
@@ -16,8 +18,7 @@ namespace server {
 
 SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
                      std::size_t maxQueued)
-    : faces_(std::move(faces)),
-      version_(std::move(version)),
+    : faces_(std::move(faces), std::move(version)),
       cache_(cacheBytes),
       refusals_(WaitBudget, maxQueued),
       pool_(threads, maxQueued)
@@ -27,13 +28,17 @@ SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::siz
 SignFiles::Known SignFiles::know(const SignRequest& request) const
 {
     Known known;
-    if (!faces_.picture(request.face)) {
+    known.served = faces_.current();
+    const HeldFaces& faces = known.served->faces;
+    if (!faces.picture(request.face)) {
+        const char* const when = known.served->generation == 0 ? "au démarrage du serveur" : "au dernier rechargement";
         known.refusal = Refusal{MHD_HTTP_INTERNAL_SERVER_ERROR, "le visage " + sign::faceNumberText(request.face)
-                                                   + " n'a pas pu être lu au démarrage du serveur"};
+                                                   + " n'a pas pu être lu " + when};
         return known;
     }
-    known.key = canonicalTarget(request);
-    known.tag = signTag(known.key, version_, faces_.digest(request.face));
+    const std::string canonical = canonicalTarget(request);
+    known.key = std::to_string(known.served->generation) + " " + canonical;
+    known.tag = signTag(canonical, known.served->version, faces.digest(request.face));
     return known;
 }
 
@@ -44,9 +49,14 @@ SignOutcome SignFiles::draw(const SignRequest& request, const Known& known) cons
     if (known.refusal)
         return *known.refusal;
     try {
-        const sign::Bitmap picture = render::renderSign(sign::signFor(request, *faces_.picture(request.face)));
+        const sign::Bitmap& face = *known.served->faces.picture(request.face);
+        const auto began = std::chrono::steady_clock::now();
+        const sign::Bitmap picture = render::renderSign(sign::signFor(request, face));
+        const auto drawn = std::chrono::steady_clock::now();
         auto file = std::make_shared<SignFile>();
         file->bytes = sign::encodeOrder(request, picture);
+        processMetrics().render.observe(drawn - began);
+        processMetrics().encode.observe(std::chrono::steady_clock::now() - drawn);
         file->bytes.shrink_to_fit();
         file->format = request.format;
         file->tag = known.tag;

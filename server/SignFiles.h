@@ -1,11 +1,11 @@
 #pragma once
 // Where the server's sign files come from: the cache of answers, else a drawing on the
-// render pool with the faces held since the start. Asked for the same sign several times
-// while it is being drawn, it draws it once and answers every asker.
+// render pool with the faces served when it was asked for. Asked for the same sign
+// several times while it is being drawn, it draws it once and answers every asker.
 #include "server/AnswerCache.h"
-#include "server/HeldFaces.h"
 #include "server/PausedRefusals.h"
 #include "server/RenderPool.h"
+#include "server/ServedFaces.h"
 #include "server/SignFile.h"
 #include "server/SignUrl.h"
 
@@ -25,11 +25,13 @@ public:
     SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes, std::size_t maxQueued);
 
     // What is known of a sign before it is drawn: its key in the cache (the canonical
-    // address), its entity tag, or the refusal of a face that could not be read.
+    // address, in the faces' generation), its entity tag, or the refusal of a face that
+    // could not be read; and the faces it is drawn with.
     struct Known {
         std::string key;
         std::string tag;
         std::optional<Refusal> refusal;
+        std::shared_ptr<const ServedFaces::Set> served;
     };
     Known know(const SignRequest& request) const;
 
@@ -49,12 +51,18 @@ public:
     // no more.
     void finish();
 
+    // The faces served, which a reload replaces.
+    ServedFaces& faces() { return faces_; }
+    // What it holds now: the cache's signs and their cost, and the signs waiting for a
+    // render thread.
+    const AnswerCache& cache() const { return cache_; }
+    std::size_t queued() const { return pool_.queued(); }
+
 private:
     // Draws and encodes a sign on the calling thread (a render thread).
     SignOutcome draw(const SignRequest& request, const Known& known) const;
 
-    const HeldFaces faces_;
-    const std::string version_;
+    ServedFaces faces_;
     AnswerCache cache_;
     std::mutex mutex_;
     // The signs being drawn, with everyone waiting for each.

@@ -7,6 +7,7 @@
 #include "server/Pages.h"
 #include "server/RequestLog.h"
 #include "server/ServerOptions.h"
+#include "server/ServiceManager.h"
 #include "server/SignFiles.h"
 #include "sign/FaceFolder.h"
 #include "sign/Errors.h"
@@ -86,38 +87,92 @@ std::variant<server::ServerOptions, ExitCode> optionsToServe(int argc, char** ar
     }
 }
 
-// The stop signals are waited for by the main thread alone: blocked before any other
-// thread starts, so that every thread inherits the mask.
-sigset_t blockStopSignals()
+// The signals of a service are waited for by the main thread alone: blocked before any
+// other thread starts, so that every thread inherits the mask.
+sigset_t blockServiceSignals()
 {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t serviceSignals;
+    sigemptyset(&serviceSignals);
+    for (int each : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&serviceSignals, each);
+    pthread_sigmask(SIG_BLOCK, &serviceSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
-    return stopSignals;
+    return serviceSignals;
 }
 
-// The faces, read once; none at all is a wrong folder: better refused at once than
+// What is said of faces that could not be read: of none at all, why; of each other,
+// that its signs will answer 500 and why.
+std::string noFaceText(const server::HeldFaces& faces, const std::string& facesDir)
+{
+    return "aucun visage n'a pu être lu dans « " + facesDir + " » (" + faces.failure(sign::FaceTable.front().number)
+           + ")";
+}
+std::vector<std::string> unreadableFaceTexts(const server::HeldFaces& faces)
+{
+    std::vector<std::string> out;
+    for (const sign::FaceEntry& entry : sign::FaceTable)
+        if (!faces.picture(entry.number))
+            out.push_back("visage illisible, ses pancartes répondront 500 : " + faces.failure(entry.number));
+    return out;
+}
+
+// The faces at the start; none at all is a wrong folder: better refused at once than
 // served as 24 errors.
 std::optional<server::HeldFaces> readFaces(const std::string& facesDir)
 {
     server::HeldFaces faces = server::HeldFaces::read(facesDir);
     if (faces.readCount() == 0) {
-        say("aucun visage n'a pu être lu dans « " + facesDir + " » (" + faces.failure(sign::FaceTable.front().number)
-            + ") : arrêt ; --faces nomme le dossier des visages");
+        say(noFaceText(faces, facesDir) + " : arrêt ; --faces nomme le dossier des visages");
         return std::nullopt;
     }
-    for (const sign::FaceEntry& entry : sign::FaceTable)
-        if (!faces.picture(entry.number))
-            say("visage illisible, ses pancartes répondront 500 : " + faces.failure(entry.number));
+    for (const std::string& text : unreadableFaceTexts(faces))
+        say(text);
     return faces;
 }
 
-// Serves until a stop signal comes, then ends the answers under way.
+// SIGHUP: the faces read anew and served to the signs asked for from now on; the
+// requests under way end with the faces they began with. A folder where no face can
+// be read keeps the faces served. The machine's fonts stay those the renderer read at
+// the start, and so does their part of the signs' tags. Said in one line.
+void reloadFaces(server::SignFiles& signs, const std::string& facesDir)
+{
+    server::notifyReloading("relecture des visages");
+    try {
+        server::HeldFaces faces = server::HeldFaces::read(facesDir);
+        const int read = faces.readCount();
+        if (read == 0) {
+            say("SIGHUP : " + noFaceText(faces, facesDir) + " : les visages d'avant servent toujours");
+            server::notifyReady("visages d'avant gardés : aucun n'a pu être relu");
+            return;
+        }
+        std::string unreadable;
+        for (const std::string& text : unreadableFaceTexts(faces))
+            unreadable += " ; " + text;
+        signs.faces().replace(std::move(faces));
+        const std::string counted = std::to_string(read) + " visages sur " + std::to_string(sign::FaceTable.size());
+        say("SIGHUP : visages relus dans « " + facesDir + " », " + counted
+            + " servis aux pancartes demandées désormais (polices inchangées)" + unreadable);
+        server::notifyReady("en service, " + counted + " relus");
+    } catch (const std::exception& failure) {
+        say("SIGHUP : les visages n'ont pas pu être relus (" + sign::failureText(failure)
+            + ") : les visages d'avant servent toujours");
+        server::notifyReady("visages d'avant gardés");
+    }
+}
+
+// "http://127.0.0.1:8080/ et http://[::1]:8080/"
+std::string listenedUrls(const std::vector<std::string>& addresses)
+{
+    std::string out;
+    for (const std::string& address : addresses)
+        out += (out.empty() ? "" : " et ") + ("http://" + address + "/");
+    return out;
+}
+
+// Serves until a stop signal comes, reloading the faces at each SIGHUP, then ends the
+// answers under way.
 void serve(const server::ServerOptions& options, server::HeldFaces faces, const std::string& facesDir,
-           const sigset_t& stopSignals)
+           const sigset_t& serviceSignals)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     // One per core by default, within the bound that --threads has (and a service's
@@ -126,26 +181,37 @@ void serve(const server::ServerOptions& options, server::HeldFaces faces, const 
     const server::Pages pages = server::Pages::load();
     // A character our fonts lack is drawn by a font of the machine: instances whose
     // machines have other fonts draw such signs otherwise, so their tags differ too.
-    const std::string drawnBy = std::string(VESK_VERSION) + " " + render::FontSession::current().machineFontsDigest().toStdString();
+    // The renderer reads the machine's fonts once, so this holds until the end.
+    const std::string machineFonts = render::FontSession::current().machineFontsDigest().toStdString();
+    const std::string drawnBy = std::string(VESK_VERSION) + " " + machineFonts;
     server::SignFiles signs(std::move(faces), drawnBy, threads, options.cacheMb << 20,
                             QueuedSignsPerThread * std::size_t(threads));
     server::HttpSettings settings;
     settings.listen = options.listen;
+    settings.handed = server::handedSockets();
     settings.ioThreads = std::min(cores, MaxIoThreads);
     settings.connectionLimit = connectionLimit();
     settings.timeoutSeconds = options.timeoutSeconds;
     settings.perAddressLimit = options.maxPerAddress;
     settings.quiet = options.quiet;
     settings.publicUrl = options.publicUrl;
+    settings.metricsFrom = options.metricsFrom;
+    settings.machineFonts = machineFonts;
     server::HttpServer http(signs, pages, settings);
     http.start();
-    const std::string host = options.listen.shown.substr(0, options.listen.shown.rfind(':'));
-    say("à l'écoute sur http://" + host + ":" + std::to_string(http.port()) + "/ (visages de « " + facesDir + " », "
-        + std::to_string(threads) + " fils de rendu, cache de " + std::to_string(options.cacheMb) + " Mio)");
+    const std::string urls = listenedUrls(http.addresses());
+    const char* const handed = " ; prises passées par le gestionnaire de services, --listen laissé";
+    say("à l'écoute sur " + urls + " (visages de « " + facesDir + " », " + std::to_string(threads)
+        + " fils de rendu, cache de " + std::to_string(options.cacheMb) + " Mio"
+        + (settings.handed.empty() ? "" : handed) + ")");
+    server::notifyReady("en service sur " + urls);
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
-    say("arrêt demandé : plus de nouvelle connexion, fin des réponses en cours");
+    while (sigwait(&serviceSignals, &signal) == 0 && signal == SIGHUP)
+        reloadFaces(signs, facesDir);
+    say(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM")
+        + " : arrêt demandé : plus de nouvelle connexion, fin des réponses en cours");
+    server::notifyStopping("arrêt : fin des réponses en cours");
     if (!http.drain(server::DrainLimit))
         say("des réponses n'ont pas fini à temps : leurs connexions sont fermées");
     http.stop();
@@ -162,7 +228,7 @@ int main(int argc, char** argv)
     const server::ServerOptions& options = std::get<server::ServerOptions>(read);
 
     server::tuneAllocator();
-    const sigset_t stopSignals = blockStopSignals();
+    const sigset_t serviceSignals = blockServiceSignals();
     const render::FontSession fonts;
     const render::HeadlessStart start(fonts, argv[0]);
 
@@ -171,7 +237,7 @@ int main(int argc, char** argv)
     if (!faces)
         return int(ExitCode::CannotStart);
     try {
-        serve(options, std::move(*faces), facesDir, stopSignals);
+        serve(options, std::move(*faces), facesDir, serviceSignals);
     } catch (const std::exception& failure) {
         say(sign::failureText(failure));
         return int(ExitCode::CannotStart);

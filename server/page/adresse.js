@@ -59,12 +59,14 @@ function colourQuery(sign) {
     .map((key) => key + '=' + sign[key].slice(1).toUpperCase());
 }
 
-// "/signe/22/Salut/les_amis.png?board=FFFF80": what the server answers with the picture,
-// at its own size unless a scale is given ("&scale=2", as the server writes it).
+// "signe/22/Salut/les_amis.png?board=FFFF80": what the server answers with the picture,
+// at its own size unless a scale is given ("&scale=2", as the server writes it). Every
+// address of the page is relative to the page, which is the server's root: behind a
+// proxy that serves it under a prefix, they hold all the same.
 function signAddress(sign, format = sign.format, scale = StartScale) {
   const query = colourQuery(sign);
   if (scale !== StartScale) query.push('scale=' + scale);
-  return '/signe/' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/') + '.' + format
+  return 'signe/' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/') + '.' + format
     + (query.length ? '?' + query.join('&') : '');
 }
 
@@ -73,8 +75,8 @@ function signAddress(sign, format = sign.format, scale = StartScale) {
 // back to this page with the sign.
 function shareAddress(sign) {
   const query = colourQuery(sign);
-  return location.origin + '/pancarte/' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/')
-    + (query.length ? '?' + query.join('&') : '');
+  return new URL('pancarte/' + twoDigits(sign.face) + '/' + signLines(sign).map(escapedLine).join('/')
+    + (query.length ? '?' + query.join('&') : ''), document.baseURI).href;
 }
 
 // "#22/Salut/les_amis?board=FFFF80": the page's own address for the same sign.

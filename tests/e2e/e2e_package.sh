@@ -95,7 +95,11 @@ done
 holds vesk-mivalys2-server usr/share/man/fr/man1/vesk-mivalys2-server.1.gz
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.service
 holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.service
+holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server.socket
+holds vesk-mivalys2-server usr/lib/systemd/system/vesk-mivalys2-server@.socket
 holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx.conf
+holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/nginx-subpath.conf
+holds vesk-mivalys2-server usr/share/doc/vesk-mivalys2-server/examples/prometheus.yml
 holds vesk-mivalys2-server etc/default/vesk-mivalys2-server
 # Under /etc the server's options file alone; the units are installed, never enabled.
 grep ' \./etc/' "$E2E_TMP/contents" | grep -v '/$' | grep -v ' \./etc/default/vesk-mivalys2-server$' >"$E2E_TMP/etc" || true
@@ -145,16 +149,24 @@ for option in $("$root/usr/bin/vesk-mivalys2-server" --help | grep -oE -- '--[a-
     grep -q -- "$option" "$conf" || e2e_fail "the options file does not tell $option"
 done
 
-# The sign server's units: systemd finds nothing wrong in them (beside the machine's
-# own units, which they name), and its own review rates them at most 2.0 of exposure.
+# The sign server's units and their sockets: systemd finds nothing wrong in them
+# (beside the machine's own units, which they name, and the kill that reloads), and
+# its own review rates the services at most 2.0 of exposure.
 units="$root/usr/lib/systemd/system"
 cp -a "$root" "$E2E_TMP/verify-root"
 cp -rn /lib/systemd/system/. "$E2E_TMP/verify-root/usr/lib/systemd/system/"
-cp "$units/vesk-mivalys2-server@.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"
-for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
-    systemd-analyze verify --man=no --root="$E2E_TMP/verify-root" "$unit" >"$E2E_TMP/verify.log" 2>&1 \
+mkdir -p "$E2E_TMP/verify-root/bin"
+cp /bin/kill "$E2E_TMP/verify-root/bin/"
+for kind in service socket; do
+    cp "$units/vesk-mivalys2-server@.$kind" "$E2E_TMP/vesk-mivalys2-server@8081.$kind"
+    systemd-analyze verify --man=no --root="$E2E_TMP/verify-root" "$units/vesk-mivalys2-server.$kind" \
+        "$E2E_TMP/vesk-mivalys2-server@8081.$kind" >"$E2E_TMP/verify.log" 2>&1 \
         || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
     [ ! -s "$E2E_TMP/verify.log" ] || e2e_fail "systemd-analyze verify: $(cat "$E2E_TMP/verify.log")"
+done
+grep -q '^ListenStream=127.0.0.1:%i$' "$units/vesk-mivalys2-server@.socket" \
+    || e2e_fail "an instance's socket does not listen on its port: $(grep Listen "$units/vesk-mivalys2-server@.socket")"
+for unit in "$units/vesk-mivalys2-server.service" "$E2E_TMP/vesk-mivalys2-server@8081.service"; do
     systemd-analyze security --offline=true --root="$root" "$unit" >"$E2E_TMP/security.log" 2>&1
     exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\) .*/\1/p' "$E2E_TMP/security.log")
     [ -n "$exposure" ] || e2e_fail "systemd-analyze rates no exposure: $(cat "$E2E_TMP/security.log")"
@@ -166,12 +178,18 @@ done
 unit_command "$root" vesk-mivalys2-server.service
 [ "${command[*]}" = "$root/usr/bin/vesk-mivalys2-server --listen 127.0.0.1:8080 --faces $root/usr/share/vesk-mivalys2/Faces" ] \
     || e2e_fail "the single server starts: ${command[*]}"
-# The template's own command, its port chosen by the system, started under the unit's
-# restrictions (and as nobody when the test runs as root): it finds its files in the
-# package, and answers every door's signs, in every script, with the bytes of the same
-# server unrestricted; on SIGTERM it exits 0.
+# The template's own command, its port chosen by the system, with a second address of
+# its own file, started under the unit's restrictions (and as nobody when the test
+# runs as root): it finds its files in the package, tells systemd's notification
+# socket it is ready, answers every door's signs, in every script, with the bytes of
+# the same server unrestricted, and on both addresses; it reads its faces again on
+# SIGHUP; on SIGTERM it exits 0.
+echo 'VESK_INSTANCE_OPTS="--listen [::1]:0"' >"$root/etc/default/vesk-mivalys2-server-0"
 unit_command "$root" vesk-mivalys2-server@0.service
+rm "$root/etc/default/vesk-mivalys2-server-0"
 [ "${command[0]}" = "$root/usr/bin/vesk-mivalys2-server" ] || e2e_fail "the unit starts ${command[0]}"
+[ "${command[*]:1}" = "--listen 127.0.0.1:0 --faces $root/usr/share/vesk-mivalys2/Faces --max-per-address 0 --listen [::1]:0" ] \
+    || e2e_fail "the instance with its own file starts: ${command[*]}"
 for word in "${command[@]}"; do
     [[ $word != /* ]] || [ -e "$word" ] || e2e_fail "the unit names $word, not in the package"
 done
@@ -187,7 +205,22 @@ start_server() { # name [sandbox...]: the server started, its port once it liste
     port[$name]=$(grep -o 'http://127.0.0.1:[0-9]*' "$E2E_TMP/$name.err" | cut -d: -f3)
     [ -n "${port[$name]}" ] || e2e_fail "the $name server does not start: $(cat "$E2E_TMP/$name.err")"
 }
+/usr/bin/python3 -c 'import os, socket, sys
+os.umask(0)
+s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+s.bind(sys.argv[1])
+s.settimeout(30)
+print(s.recv(4096).decode(), flush=True)' "$E2E_TMP/notify" >"$E2E_TMP/notified" &
+notified=$!
+for _ in $(seq 50); do [ -S "$E2E_TMP/notify" ] && break; sleep 0.1; done
+export NOTIFY_SOCKET=$E2E_TMP/notify
 start_server restricted /usr/bin/python3 "$E2E_SOURCE/tests/e2e/unit_sandbox.py" "$units/vesk-mivalys2-server@.service"
+unset NOTIFY_SOCKET
+wait "$notified" || true
+grep -qx 'READY=1' "$E2E_TMP/notified" || e2e_fail "the restricted server tells systemd: $(cat "$E2E_TMP/notified")"
+port6=$(sed -n 's|.* et http://\[::1\]:\([0-9]*\)/ .*|\1|p' "$E2E_TMP/restricted.err")
+[ -n "$port6" ] && curl -sSf -g -m 10 -o /dev/null "http://[::1]:$port6/healthz" \
+    || e2e_fail "the restricted server does not answer on its second address: $(cat "$E2E_TMP/restricted.err")"
 start_server free
 for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/Bravo_!.gif" \
                "/signe/27/%F0%9F%98%80%F0%9F%91%8D/%CE%B3%CE%B5%CE%B9%CE%AC/%D8%B3%D9%84%D8%A7%D9%85.jpg" \
@@ -199,6 +232,9 @@ for address in / /healthz "/signe/22/Salut/les_amis.png?board=FFFF80" "/signe/5/
     cmp -s "$E2E_TMP/restricted.body" "$E2E_TMP/free.body" \
         || e2e_fail "under its unit's restrictions the server answers other bytes for $address"
 done
+kill -HUP "${pid[restricted]}"
+e2e_wait 100 grep -q 'SIGHUP : visages relus' "$E2E_TMP/restricted.err" \
+    || e2e_fail "the restricted server does not reload: $(tail -n 3 "$E2E_TMP/restricted.err")"
 for side in restricted free; do
     kill -TERM "${pid[$side]}"
     code=0

@@ -87,8 +87,8 @@ void checkSharePage(const server::SignRequest& sign)
     server::SignRequest empty = sign;
     for (std::u16string& line : empty.lines)
         line.clear();
-    const std::string page = server::sharePageHtml(sign, "https://p.example", "/r.js");
-    const std::string bare = server::sharePageHtml(empty, "https://p.example", "/r.js");
+    const std::string page = server::sharePageHtml(sign, "https://p.example", "../../", "/r.js");
+    const std::string bare = server::sharePageHtml(empty, "https://p.example", "../../", "/r.js");
     for (char c : {'<', '>', '"'})
         if (std::count(page.begin(), page.end(), c) != std::count(bare.begin(), bare.end(), c))
             __builtin_trap();

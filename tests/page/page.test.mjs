@@ -315,7 +315,7 @@ describe('copies', () => {
       // The share address unfolds into the same sign, and brings a person back to it.
       const unfolded = await (await fetch(shared)).text();
       assert.ok(unfolded.includes(`<meta property="og:image" content="${s.server.origin}/signe/22/Salut.png?board=FFFF80">`), unfolded);
-      assert.ok(unfolded.includes('<a id="ouvrir" href="/#22/Salut?board=FFFF80">'), unfolded);
+      assert.ok(unfolded.includes('<a id="ouvrir" href="../../#22/Salut?board=FFFF80">'), unfolded);
 
       await page.getByRole('button', { name: 'Copier l’image' }).click();
       await page.getByText('Image copiée').waitFor();

@@ -89,7 +89,8 @@ class LinkPreview(unittest.TestCase):
         ]
         for share, command, title in cases:
             with self.subTest(share):
-                status, headers, body = unfold(self.server.base + share)
+                address = self.server.base + share
+                status, headers, body = unfold(address)
                 self.assertEqual(status, 200)
                 self.assertTrue(headers['Content-Type'].startswith('text/html'))
                 meta, links, scripts, opener = tags(body)
@@ -107,8 +108,8 @@ class LinkPreview(unittest.TestCase):
                 self.assertEqual(png_size(picture), (int(meta['og:image:width']), int(meta['og:image:height'])))
                 # No script but the page's own: the request's text stayed text.
                 self.assertEqual(len(scripts), 1)
-                self.assertEqual(unfold(urllib.parse.urljoin(image, scripts[0]))[0], 200)
-                self.assertTrue(opener[0].startswith('/#'))
+                self.assertEqual(unfold(urllib.parse.urljoin(address, scripts[0]))[0], 200)
+                self.assertTrue(urllib.parse.urljoin(address, opener[0]).startswith(self.server.base + '/#'))
 
                 # The oEmbed answer that the page points to.
                 oembed = links[('alternate', 'application/json+oembed')]
@@ -128,21 +129,39 @@ class LinkPreview(unittest.TestCase):
                 self.assertEqual(photo['title'], title)
 
     def test_a_person_is_sent_on_to_the_sign_maker_page(self):
-        _, _, body = unfold(self.server.base + '/pancarte/22/Salut/les_amis?board=FFFF00')
+        address = self.server.base + '/pancarte/22/Salut/les_amis?board=FFFF00'
+        _, _, body = unfold(address)
         _, _, scripts, opener = tags(body)
-        self.assertEqual(opener, ['/#22/Salut/les_amis?board=FFFF00'])
-        status, headers, script = unfold(self.server.base + scripts[0])
+        self.assertEqual(opener, ['../../../#22/Salut/les_amis?board=FFFF00'])
+        status, headers, script = unfold(urllib.parse.urljoin(address, scripts[0]))
         self.assertEqual(status, 200)
         self.assertTrue(headers['Content-Type'].startswith('text/javascript'))
         self.assertIn(b"getElementById('ouvrir')", script)
         self.assertIn(b'location.replace', script)
 
     def test_a_host_that_is_not_the_servers_gets_relative_addresses(self):
-        _, headers, body = unfold(self.server.base + '/pancarte/22/a', {'Host': 'evil.example'})
-        meta, links, _, _ = tags(body)
-        self.assertEqual(meta['og:image'], '/signe/22/a.png')
-        self.assertNotIn('evil', body.decode())
-        self.assertEqual(headers['Vary'], 'Host')
+        # As behind a proxy that serves the server under a prefix it never sees: every
+        # address of the page, read from where the reader found it, stays under it.
+        # (urljoin drops an empty piece of a path, where a browser keeps it: the share
+        # addresses with an empty line are followed in a browser behind nginx instead.)
+        front = 'https://proxy.example/pancartes'
+        cases = [('/pancarte/22/a', '/signe/22/a.png', '#22/a'),
+                 ('/pancarte/27/un/deux/trois?board=ffff00', '/signe/27/un/deux/trois.png?board=FFFF00',
+                  '#27/un/deux/trois?board=FFFF00'),
+                 ('/pancarte/22/a/', '/signe/22/a.png', '#22/a')]
+        for share, picture, fragment in cases:
+            with self.subTest(share):
+                _, headers, body = unfold(self.server.base + share, {'Host': 'evil.example'})
+                meta, links, scripts, opener = tags(body)
+                self.assertNotIn('evil', body.decode())
+                self.assertEqual(headers['Vary'], 'Host')
+                found = [meta['og:url'], meta['og:image'], meta['twitter:image'], *links.values(), *scripts, *opener]
+                self.assertEqual(len(found), 7)
+                for relative in found:
+                    self.assertFalse(urllib.parse.urlsplit(relative).netloc, relative)
+                    self.assertTrue(urllib.parse.urljoin(front + share, relative).startswith(front + '/'), relative)
+                self.assertEqual(urllib.parse.urljoin(front + share, meta['og:image']), front + picture)
+                self.assertEqual(urllib.parse.urljoin(front + share, opener[0]), front + '/' + fragment)
 
     def test_oembed_refusals_are_those_of_the_specification(self):
         ours = urllib.parse.quote(self.server.base + '/pancarte/22/a', safe='')

@@ -1,9 +1,9 @@
 # What the tests behind nginx share, sourced by nginx_test.sh and nginx_overload_test.sh
 # after `set -euo pipefail` and with $source (the source folder) and $program (the
 # server) set:
-#   start_instance NAME      an instance on a port the system chooses, its log of every
-#                            request in $tmp/NAME.err; prints the port; its pid is the
-#                            last of $pids
+#   start_instance NAME [OPTION...]  an instance on a port the system chooses, with the
+#                            options given, its log of every request in $tmp/NAME.err;
+#                            prints the port; its pid is the last of $pids
 #   start_front A_PORT B_PORT  nginx in $tmp/nginx from the package's example
 #                            configuration in front of the two instances; sets $front
 #   fail TEXT                the failure, with nginx's last errors
@@ -30,7 +30,7 @@ fail() {
 }
 
 start_instance() {
-  "$program" --listen 127.0.0.1:0 --faces "$source/Faces" --max-per-address 0 2>"$tmp/$1.err" &
+  "$program" --listen 127.0.0.1:0 --faces "$source/Faces" --max-per-address 0 "${@:2}" 2>"$tmp/$1.err" &
   pids+=($!)
   local i
   for i in $(seq 100); do grep -q 'écoute' "$tmp/$1.err" && break; sleep 0.1; done

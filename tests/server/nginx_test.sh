@@ -4,6 +4,7 @@
 #   - the instances give the same bytes and the same ETag for the same address, each
 #     having drawn the signs in another order;
 #   - an address asked twice through nginx is drawn once: the second answer is a hit;
+#   - /metrics, which an instance serves to the loopback, is not served through nginx;
 #   - under a load from wrk of signs never asked before, one instance is stopped with
 #     SIGTERM: it exits 0, and not one request fails.
 # Usage: nginx_test.sh <source folder> <server program>
@@ -60,6 +61,11 @@ drawn=$(cat "$tmp/a.err" "$tmp/b.err" | grep -cF "GET $address 200" || true)
 [ "$drawn" = 1 ] || fail "the instances were asked $drawn times for $address"
 [ "$(fetch "$b_port" "$address" direct)" = 200 ] && cmp -s "$tmp/first.body" "$tmp/direct.body" \
   || fail "nginx's answer is not the instance's"
+
+# The instances' metrics stay inside: every request through nginx comes from the
+# loopback, which an instance serves them to, so nginx answers /metrics itself.
+[ "$(fetch "$a_port" /metrics metrics)" = 200 ] || fail "instance a does not serve its metrics to the loopback"
+[ "$(curl -sS -o /dev/null -w '%{http_code}' "$front/metrics")" = 404 ] || fail "nginx passes /metrics on"
 
 # Under load, instance a stopped: every request is still answered, by b or by a before
 # it went. wrk is timed by its own -d; the stop comes a third of the way in.

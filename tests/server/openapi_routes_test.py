@@ -8,21 +8,11 @@ import json
 import re
 import sys
 import unittest
-import urllib.error
 import urllib.parse
-import urllib.request
 
-from served import Served
+from served import Served, get
 
 SERVER, FACES, SOURCE = sys.argv[1:4]
-
-
-def get(url):
-    try:
-        with urllib.request.urlopen(url, timeout=10) as answer:
-            return answer.status, answer.headers, answer.read()
-    except urllib.error.HTTPError as refusal:
-        return refusal.code, refusal.headers, refusal.read()
 
 
 class DocumentedRoutes(unittest.TestCase):
@@ -74,7 +64,8 @@ class DocumentedRoutes(unittest.TestCase):
     def test_every_documented_route_answers_as_documented(self):
         paths = self.description['paths']
         self.assertEqual(set(paths), {'/', '/signe/{visage}/{lignes}.{format}', '/pancarte/{visage}/{lignes}',
-                                      '/oembed', '/visages.json', '/openapi.json', '/healthz'})
+                                      '/oembed', '/visages.json', '/openapi.json', '/healthz',
+                                      '/metrics'})
         for template, item in paths.items():
             operation = item['get']
             with self.subTest(template):

@@ -1,8 +1,20 @@
-"""The real server for the Python tests: started on a free loopback port, stopped at the end."""
+"""The real server for the Python tests: started on a free loopback port, stopped at the end;
+and a request to it, or to a proxy in front of it."""
 import re
 import subprocess
 import sys
 import time
+import urllib.error
+import urllib.request
+
+
+def get(url):
+    """Status, headers and body of a GET, a refusal's as well."""
+    try:
+        with urllib.request.urlopen(url, timeout=10) as answer:
+            return answer.status, answer.headers, answer.read()
+    except urllib.error.HTTPError as refusal:
+        return refusal.code, refusal.headers, refusal.read()
 
 
 class Served:

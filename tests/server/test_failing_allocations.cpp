@@ -23,7 +23,7 @@ TEST(FailingAllocations, EachAllocationOfARequestFailsInTurnAndTheServerGoesOn)
     server::SignFiles signs(server::HeldFaces::read(VESK_SOURCE_DIR "/Faces"), "essai", 1, 1 << 20, 8);
     const server::Pages pages = server::Pages::load();
     server::HttpSettings settings;
-    settings.listen = server::parseListenAddress("127.0.0.1:0");
+    settings.listen = {server::parseListenAddress("127.0.0.1:0")};
     server::HttpServer http(signs, pages, settings);
     http.start();
     const int port = http.port();
@@ -37,6 +37,7 @@ TEST(FailingAllocations, EachAllocationOfARequestFailsInTurnAndTheServerGoesOn)
         {"a refused sign", requestText("/signe/99/Inconnu.png")},
         {"an ambiguous framing", requestText("/healthz", "Content-Length: 1\r\nContent-Length: 2\r\n")},
         {"another method", requestText("/healthz", {}, "POST")},
+        {"the metrics", requestText("/metrics")},
     };
     for (const Asked& asked : table) {
         SCOPED_TRACE(asked.what);

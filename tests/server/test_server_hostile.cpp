@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -39,6 +40,18 @@ TEST(Hostile, ALogNobodyReadsNeverStopsTheAnswers)
     // Once the log is read again, the next line that gets through tells what was lost.
     server.readErrorsAgain();
     ASSERT_TRUE(server.saysWithin("lignes du journal perdues", 5s));
+    // The metrics count every line that was lost, as the log tells them once a line
+    // gets through after the last loss.
+    ASSERT_TRUE(fetch(server.port(), "/healthz?relu"));
+    ASSERT_TRUE(server.saysWithin("GET /healthz?relu 200", 5s));
+    const std::string errors = server.errors();
+    std::size_t told = 0;
+    const std::regex note("([0-9]+) lignes du journal perdues");
+    for (auto it = std::sregex_iterator(errors.begin(), errors.end(), note); it != std::sregex_iterator(); ++it)
+        told += std::stoul((*it)[1]);
+    const std::string metrics = fetch(server.port(), "/metrics").value_or(HttpReply{}).body;
+    EXPECT_NE(metrics.find("\nvesk_mivalys2_log_lines_dropped_total " + std::to_string(told) + "\n"), std::string::npos)
+        << told << " lost:\n" << metrics;
     server.stallErrors();
     // A stop with the log stuck again ends within the drain's limit.
     for (int i = 0; i < 1000; ++i)

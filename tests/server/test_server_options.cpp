@@ -18,7 +18,7 @@ TEST(ServerOptions, TheDefaultsListenOnTheLoopbackAtPort8080)
 {
     const ServerOptions options = parseServerOptions({});
     EXPECT_EQ(options.mode, ServerOptions::Mode::Serve);
-    const auto* address = reinterpret_cast<const sockaddr_in*>(&options.listen.socket);
+    const auto* address = reinterpret_cast<const sockaddr_in*>(&options.listen.at(0).socket);
     EXPECT_EQ(address->sin_family, AF_INET);
     EXPECT_EQ(ntohl(address->sin_addr.s_addr), INADDR_LOOPBACK);
     EXPECT_EQ(ntohs(address->sin_port), 8080);
@@ -35,8 +35,8 @@ TEST(ServerOptions, EveryOptionIsRead)
     const ServerOptions options = parseServerOptions({"--listen", "[::1]:9000", "--faces=/srv/faces", "--threads", "3",
                                                       "--cache-mb=0", "--timeout", "2", "--max-per-address", "0",
                                                       "--quiet"});
-    EXPECT_TRUE(options.listen.ipv6);
-    const auto* address = reinterpret_cast<const sockaddr_in6*>(&options.listen.socket);
+    EXPECT_TRUE(options.listen.at(0).ipv6);
+    const auto* address = reinterpret_cast<const sockaddr_in6*>(&options.listen.at(0).socket);
     EXPECT_EQ(address->sin6_family, AF_INET6);
     EXPECT_EQ(ntohs(address->sin6_port), 9000);
     EXPECT_EQ(std::memcmp(&address->sin6_addr, &in6addr_loopback, sizeof in6addr_loopback), 0);
@@ -46,7 +46,7 @@ TEST(ServerOptions, EveryOptionIsRead)
     EXPECT_EQ(options.timeoutSeconds, 2u);
     EXPECT_EQ(options.maxPerAddress, 0u);
     EXPECT_TRUE(options.quiet);
-    EXPECT_EQ(parseServerOptions({"--listen", "0.0.0.0:0"}).listen.shown, "0.0.0.0:0");
+    EXPECT_EQ(parseServerOptions({"--listen", "0.0.0.0:0"}).listen.at(0).shown, "0.0.0.0:0");
     EXPECT_EQ(parseServerOptions({"--version", "--listen", "x"}).mode, ServerOptions::Mode::Version);
     EXPECT_EQ(parseServerOptions({"-h"}).mode, ServerOptions::Mode::Help);
 }
@@ -59,6 +59,15 @@ TEST(ServerOptions, EachUsageErrorSaysWhatIsWrong)
         {{"--listen", "127.0.0.1:65536"}, "--listen attend ADRESSE:PORT"},
         {{"--listen", "::1:8080"}, "--listen attend ADRESSE:PORT"},
         {{"--listen", "[127.0.0.1]:8080"}, "--listen attend ADRESSE:PORT"},
+        {{"--listen", "127.0.0.1:+80"}, "--listen attend ADRESSE:PORT"},
+        {{"--listen", "*:http"},
+         "--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « *:http »"},
+        {{"--listen", "*"},
+         "--listen attend ADRESSE:PORT, par exemple 127.0.0.1:8080 ou [::1]:8080, pas « * »"},
+        {{"--listen", "127.0.0.1:8080", "--listen", "127.0.0.1:8080"},
+         "--listen nomme deux fois l'adresse « 127.0.0.1:8080 »"},
+        {{"--listen", "[::]:8080", "--listen", "*:8080"}, "--listen nomme deux fois l'adresse « [::]:8080 »"},
+        {{"--listen", "[::1]:80", "--listen", "[0:0::1]:80"}, "--listen nomme deux fois l'adresse « [0:0::1]:80 »"},
         {{"--threads", "0"}, "--threads attend un nombre entier de 1 à 256, pas « 0 »"},
         {{"--threads", "deux"}, "--threads attend un nombre entier de 1 à 256, pas « deux »"},
         {{"--cache-mb", "-1"}, "--cache-mb attend un nombre entier de 0 à 65536, pas « -1 »"},
@@ -86,6 +95,27 @@ TEST(ServerOptions, EachUsageErrorSaysWhatIsWrong)
             EXPECT_EQ(std::string(error.what()).rfind(text, 0), 0u) << error.what();
         }
     }
+}
+
+TEST(ServerOptions, ListenRepeatsAndStarTakesBothFamilies)
+{
+    const std::pair<std::vector<std::string>, std::vector<std::string>> table[] = {
+        {{"--listen", "127.0.0.1:8080", "--listen=[::1]:8080"}, {"127.0.0.1:8080", "[::1]:8080"}},
+        {{"--listen", "*:8081"}, {"[::]:8081", "0.0.0.0:8081"}},
+        {{"--listen", "[::]:80", "--listen", "0.0.0.0:80"}, {"[::]:80", "0.0.0.0:80"}},
+        {{"--listen", "127.0.0.1:0", "--listen", "127.0.0.2:0"}, {"127.0.0.1:0", "127.0.0.2:0"}},
+    };
+    for (const auto& [args, shown] : table) {
+        const ServerOptions options = parseServerOptions(args);
+        std::vector<std::string> listened;
+        for (const server::ListenAddress& address : options.listen)
+            listened.push_back(address.shown);
+        EXPECT_EQ(listened, shown);
+    }
+    const ServerOptions both = parseServerOptions({"--listen", "*:8081"});
+    EXPECT_TRUE(both.listen.at(0).ipv6);
+    EXPECT_FALSE(both.listen.at(1).ipv6);
+    EXPECT_EQ(server::portOf(both.listen.at(1)), 8081);
 }
 
 TEST(ServerOptions, ThePublicUrlKeepsItsPathWithoutTheFinalSlash)

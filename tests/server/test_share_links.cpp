@@ -1,6 +1,7 @@
 // The share address and what it answers: the same sign as the PNG address, read by the
 // same reader; the page's tags with every piece of the request escaped; where absolute
-// addresses begin; the oEmbed query and its refusals.
+// addresses begin, and relative ones from the page's depth; the oEmbed query and its
+// refusals.
 #include "server/SharePage.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +25,18 @@ TEST(ShareLinks, AShareAddressNamesThePngSignAndComesBackTheSame)
         const char* share;
         const char* sign;      // the PNG address of the same sign
         const char* canonical; // the share address written back
-        const char* maker;     // the page's own address
+        const char* maker;     // the sign maker page's fragment
     };
     const Case table[] = {
         {"/pancarte/22/Salut/les_amis", "/signe/22/Salut/les_amis.png", "/pancarte/22/Salut/les_amis",
-         "/#22/Salut/les_amis"},
+         "#22/Salut/les_amis"},
         {"/pancarte/5/a?board=%23ffff00&x=1", "/signe/05/a.png?board=FFFF00", "/pancarte/05/a?board=FFFF00",
-         "/#05/a?board=FFFF00"},
-        {"/pancarte/22/", "/signe/22/.png", "/pancarte/22/", "/#22/"},
+         "#05/a?board=FFFF00"},
+        {"/pancarte/22/", "/signe/22/.png", "/pancarte/22/", "#22/"},
         // A line may end as an extension would: the share address has none of its own.
-        {"/pancarte/22/photo.png/~q", "/signe/22/photo.png/~q.png", "/pancarte/22/photo.png/~q", "/#22/photo.png/~q"},
+        {"/pancarte/22/photo.png/~q", "/signe/22/photo.png/~q.png", "/pancarte/22/photo.png/~q", "#22/photo.png/~q"},
         {"/pancarte/01/%C3%A9t%C3%A9", "/signe/01/%C3%A9t%C3%A9.png", "/pancarte/01/%C3%A9t%C3%A9",
-         "/#01/%C3%A9t%C3%A9"},
+         "#01/%C3%A9t%C3%A9"},
     };
     for (const Case& c : table) {
         const SignUrl read = parseShareUrl(c.share);
@@ -43,7 +44,7 @@ TEST(ShareLinks, AShareAddressNamesThePngSignAndComesBackTheSame)
         const SignRequest& request = std::get<SignRequest>(read);
         EXPECT_EQ(request, signAt(c.sign)) << c.share;
         EXPECT_EQ(shareTarget(request), c.canonical);
-        EXPECT_EQ(makerTarget(request), c.maker);
+        EXPECT_EQ(makerFragment(request), c.maker);
         EXPECT_EQ(parseShareUrl(shareTarget(request)), read);
     }
 }
@@ -65,7 +66,7 @@ TEST(ShareLinks, AShareAddressIsRefusedAsTheSignsAre)
 TEST(ShareLinks, ThePageCarriesTheTagsAndEscapesWhatTheRequestWrote)
 {
     const SignRequest request = std::get<SignRequest>(parseShareUrl("/pancarte/22/%3Cb%3E%22x%27/%26amp;"));
-    const std::string html = sharePageHtml(request, "https://p.example", "/renvoi.0123.js");
+    const std::string html = sharePageHtml(request, "https://p.example", "../../../", "/renvoi.0123.js");
     for (const char* tag : {
              "<meta property=\"og:image\" content=\"https://p.example/signe/22/%3Cb%3E%22x&#39;/&amp;amp;.png\">",
              "<meta property=\"og:image:width\" content=\"132\">",
@@ -77,12 +78,48 @@ TEST(ShareLinks, ThePageCarriesTheTagsAndEscapesWhatTheRequestWrote)
              "<link rel=\"alternate\" type=\"application/json+oembed\" "
              "href=\"https://p.example/oembed?url=https%3A%2F%2Fp.example%2Fpancarte%2F22%2F%253Cb%253E%2522x%27%2F%26amp%3B"
              "&amp;format=json\"",
-             "<a id=\"ouvrir\" href=\"/#22/%3Cb%3E%22x&#39;/&amp;amp;\">",
-             "<script src=\"/renvoi.0123.js\" defer></script>",
+             "<img src=\"../../../signe/22/%3Cb%3E%22x&#39;/&amp;amp;.png\"",
+             "<a id=\"ouvrir\" href=\"../../../#22/%3Cb%3E%22x&#39;/&amp;amp;\">",
+             "<script src=\"../../../renvoi.0123.js\" defer></script>",
          })
         EXPECT_NE(html.find(tag), std::string::npos) << tag << "\n" << html;
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_NE(descriptionOf(request).find("visage 22"), std::string::npos);
+}
+
+// Behind a proxy that adds a prefix the server never sees, every address of a share page
+// must hold from where the page is: relative to it, unless a public base is known.
+TEST(ShareLinks, WithoutABaseThePageWritesEveryAddressFromItsOwnDepth)
+{
+    const std::pair<const char*, const char*> roots[] = {
+        {"/pancarte/22/Salut", "../../"},
+        {"/pancarte/22/Salut/les_amis", "../../../"},
+        {"/pancarte/22/", "../../"},
+        {"/pancarte/22/a//", "../../../../"},
+        {"/pancarte/22/a%2Fb", "../../"},
+        {"/", "./"},
+    };
+    for (const auto& [path, root] : roots)
+        EXPECT_EQ(rootFrom(path), root) << path;
+
+    const SignRequest request = std::get<SignRequest>(parseShareUrl("/pancarte/22/Salut?board=ffff00"));
+    const std::string html = sharePageHtml(request, "", "../../", "/renvoi.0123.js");
+    for (const char* tag : {
+             "<meta property=\"og:url\" content=\"../../pancarte/22/Salut?board=FFFF00\">",
+             "<meta property=\"og:image\" content=\"../../signe/22/Salut.png?board=FFFF00\">",
+             "<link rel=\"canonical\" href=\"../../pancarte/22/Salut?board=FFFF00\">",
+             // The address asked about is the server's own path: it reads it behind any prefix.
+             "href=\"../../oembed?url=%2Fpancarte%2F22%2FSalut%3Fboard%3DFFFF00&amp;format=json\"",
+             "<img src=\"../../signe/22/Salut.png?board=FFFF00\"",
+             "<a id=\"ouvrir\" href=\"../../#22/Salut?board=FFFF00\">",
+             "<script src=\"../../renvoi.0123.js\" defer></script>",
+         })
+        EXPECT_NE(html.find(tag), std::string::npos) << tag << "\n" << html;
+    EXPECT_EQ(html.find("\"/"), std::string::npos) << html;
+    EXPECT_EQ(oembedJson(request, ""),
+              "{\"version\":\"1.0\",\"type\":\"photo\",\"url\":\"./signe/22/Salut.png?board=FFFF00\","
+              "\"width\":132,\"height\":122,\"title\":\"Salut\",\"provider_name\":\"Vesk-Mivalys2\","
+              "\"provider_url\":\"./\"}\n");
 }
 
 TEST(ShareLinks, OnlyTheServersOwnHostMakesAbsoluteAddresses)
@@ -129,6 +166,15 @@ TEST(ShareLinks, TheOembedQueryNamesOneOfOurSignsOrIsRefused)
     };
     for (const auto& [query, sign] : taken)
         EXPECT_EQ(readOembedQuery(query, base), SignUrl(signAt(sign))) << query;
+    // A public base with a path: a proxy's prefix, on every address and in what is read.
+    const std::string prefixed = "https://p.example/pancartes";
+    EXPECT_EQ(readOembedQuery("url=https%3A%2F%2Fp.example%2Fpancartes%2Fpancarte%2F22%2Fa", prefixed),
+              SignUrl(signAt("/signe/22/a.png")));
+    EXPECT_EQ(std::get<Refusal>(readOembedQuery("url=https%3A%2F%2Fp.example%2Fpancarte%2F22%2Fa", prefixed)).status,
+              404);
+    const std::string underPrefix = oembedJson(signAt("/signe/22/a.png"), prefixed);
+    EXPECT_NE(underPrefix.find("\"url\":\"https://p.example/pancartes/signe/22/a.png\""), std::string::npos);
+    EXPECT_NE(underPrefix.find("\"provider_url\":\"https://p.example/pancartes/\""), std::string::npos);
     const std::string json = oembedJson(signAt("/signe/22/a~q%22.bmp"), base);
     EXPECT_EQ(json, "{\"version\":\"1.0\",\"type\":\"photo\",\"url\":\"https://p.example/signe/22/a~q%22.png\","
                     "\"width\":132,\"height\":122,\"title\":\"a?\\\"\",\"provider_name\":\"Vesk-Mivalys2\","
