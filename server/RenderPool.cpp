@@ -24,14 +24,15 @@ RenderPool::RenderPool(int threads, std::size_t maxQueued, PoolTiming timing)
 
 RenderPool::~RenderPool() { finish(); }
 
-bool RenderPool::tryPost(std::function<void()> job)
+bool RenderPool::tryPost(std::function<void()> job, std::function<void()> late)
 {
+    const std::chrono::nanoseconds now = timing_.clock();
     {
         const std::lock_guard lock(mutex_);
         if (finishing_ || queue_.size() >= maxQueued_ || !admission_.admits(queue_.size()))
             return false;
         try {
-            queue_.push_back(std::move(job));
+            queue_.push_back(Queued{std::move(job), std::move(late), now});
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -91,22 +92,32 @@ void RenderPool::work(std::size_t slot)
         ended.join();
     std::chrono::nanoseconds worked{0};
     for (;;) {
-        std::function<void()> job;
+        Queued queued;
+        std::chrono::nanoseconds start{};
+        bool late = false;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return finishing_ || !queue_.empty(); });
             if (queue_.empty())
                 return;
-            job = std::move(queue_.front());
+            queued = std::move(queue_.front());
             queue_.pop_front();
+            start = timing_.clock();
+            // The estimate at its admission fell short (the machine slowed down, larger
+            // signs came): drawn now, it would be answered past the budget.
+            late = queued.late && start - queued.since + admission_.signTime() > timing_.waitBudget;
         }
-        const std::chrono::nanoseconds start = timing_.clock();
         // A job's failure is its own to answer: the thread goes on with the next.
         try {
-            job();
+            if (late)
+                queued.late();
+            else
+                queued.job();
         } catch (...) {
         }
-        job = nullptr;
+        queued = Queued{};
+        if (late)
+            continue;
         const std::chrono::nanoseconds took = timing_.clock() - start;
         worked += took;
         const std::lock_guard lock(mutex_);

@@ -55,8 +55,10 @@ public:
 
     // Queues a job; false when the jobs queued would not all be taken within the wait
     // budget, or are maxQueued already, when the pool is finishing or memory ran out
-    // (the job is then dropped, not run).
-    bool tryPost(std::function<void()> job);
+    // (the job is then dropped, not run). With `late`, a job that a thread takes too
+    // late to end within the wait budget (the estimate fell short) is not run: `late`
+    // is, at once, in its place.
+    bool tryPost(std::function<void()> job, std::function<void()> late = {});
     // Takes no more jobs, runs every queued one and joins the threads.
     void finish();
 
@@ -66,6 +68,12 @@ public:
     std::chrono::nanoseconds jobTime() const;
 
 private:
+    struct Queued {
+        std::function<void()> job;
+        std::function<void()> late;
+        // When it was queued.
+        std::chrono::nanoseconds since{};
+    };
     // A thread, and the one it replaced until it joins it.
     struct Slot {
         std::thread thread;
@@ -80,7 +88,7 @@ private:
     const PoolTiming timing_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<Queued> queue_;
     Admission admission_;
     bool finishing_ = false;
     // Sized once: a renewal moves threads within it, never resizes it.

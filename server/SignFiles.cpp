@@ -95,16 +95,8 @@ bool SignFiles::make(const SignRequest& request, const Known& known, Done done)
             const SignOutcome outcome = draw(request, known);
             if (const auto* file = std::get_if<std::shared_ptr<const SignFile>>(&outcome))
                 cache_.put(known.key, *file);
-            std::vector<Done> waiting;
-            {
-                const std::lock_guard lock(mutex_);
-                const auto found = drawing_.find(known.key);
-                waiting = std::move(found->second);
-                drawing_.erase(found);
-            }
-            for (const Done& each : waiting)
-                each(outcome);
-        });
+            answerAll(known.key, outcome);
+        }, [this, key = known.key] { answerAll(key, busyRefusal()); });
     } catch (...) {
         drawing_.erase(mark);
         throw;
@@ -119,6 +111,19 @@ bool SignFiles::make(const SignRequest& request, const Known& known, Done done)
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+void SignFiles::answerAll(const std::string& key, const SignOutcome& outcome)
+{
+    std::vector<Done> waiting;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = drawing_.find(key);
+        waiting = std::move(found->second);
+        drawing_.erase(found);
+    }
+    for (const Done& each : waiting)
+        each(outcome);
 }
 
 void SignFiles::finish()

@@ -42,7 +42,8 @@ public:
     // Has the sign made: `done` is called once with its file (or the failure's refusal),
     // on a render thread or, when the cache holds it by now, before make returns. When
     // the render pool admits no more (its wait budget is spent), `done` is called with
-    // the refusal (503) once that budget has passed. false when even that cannot be
+    // the refusal (503) once that budget has passed, and as soon as a render thread
+    // takes it too late to draw it within the budget. false when even that cannot be
     // (too many refusals held, memory ran out), or when it throws: `done` is then
     // never called, and a later ask for the same sign is made afresh.
     bool make(const SignRequest& request, const Known& known, Done done);
@@ -61,6 +62,8 @@ public:
 private:
     // Draws and encodes a sign on the calling thread (a render thread).
     SignOutcome draw(const SignRequest& request, const Known& known) const;
+    // Answers everyone waiting for the sign, and forgets its drawing.
+    void answerAll(const std::string& key, const SignOutcome& outcome);
 
     ServedFaces faces_;
     AnswerCache cache_;

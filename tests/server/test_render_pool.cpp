@@ -1,8 +1,8 @@
 // The render pool: what waits is bounded by the time the signs ahead take (a moving
 // average of the times measured, given here by a clock of the test's own), with a bound
-// on the count beside it; finishing runs every job already queued; a thread is renewed
-// after its budget of work, its thread's own stores gone with it; a refusal for want of
-// time is held for its pause.
+// on the count beside it; a job taken too late is answered otherwise; finishing runs
+// every job already queued; a thread is renewed after its budget of work, its thread's
+// own stores gone with it; a refusal for want of time is held for its pause.
 #include "server/Admission.h"
 #include "server/PausedRefusals.h"
 #include "server/RenderPool.h"
@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <future>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,6 +130,29 @@ TEST(RenderPool, WhatWaitsIsBoundedByTimeThenByCount)
         pool.finish();
         EXPECT_EQ(ran, 3);
     }
+}
+
+TEST(RenderPool, AJobTakenTooLateForTheBudgetIsAnsweredLateInstead)
+{
+    // One clock for every thread, moved by the jobs.
+    static std::atomic<std::int64_t> now{0};
+    server::RenderPool pool(1, 100, {1s, 1h, [] { return std::chrono::nanoseconds(now.load()); }});
+    Held held;
+    ASSERT_TRUE(pool.tryPost(held.job()));
+    held.started.get_future().wait();
+    // All queued at once; the first takes 2 s, so the next ones are taken 2 s late.
+    std::vector<std::string> happened;
+    ASSERT_TRUE(pool.tryPost(
+        [&] {
+            happened.push_back("first drawn");
+            now += std::chrono::nanoseconds(2s).count();
+        },
+        [&] { happened.push_back("first late"); }));
+    ASSERT_TRUE(pool.tryPost([&] { happened.push_back("second drawn"); }, [&] { happened.push_back("second late"); }));
+    ASSERT_TRUE(pool.tryPost([&] { happened.push_back("third drawn, having no other answer"); }));
+    held.release();
+    pool.finish();
+    EXPECT_EQ(happened, (std::vector<std::string>{"first drawn", "second late", "third drawn, having no other answer"}));
 }
 
 TEST(RenderPool, AThreadIsRenewedAfterItsWorkAndEveryJobRuns)
