@@ -8,7 +8,11 @@
 #   - no socket error at wrk, no "no live upstreams" at nginx, no answer but 200 or 503
 #     (and 499, nginx's word for a request still under way when wrk stopped);
 #   - every 503 carries Retry-After, whether an instance or nginx itself refused;
-#   - at 800 connections at least as many 200s a second as at 64, over both runs of each.
+#   - at 800 connections at least as many 200s a second as at 64, over both runs of each,
+#     in the time the cores had for nginx and the instances: wrk runs on the same cores
+#     (its clients would be elsewhere) and spends more of them on 800 connections than
+#     on 64, which a deployment's instances would not lose. The plain rates are printed
+#     beside.
 # The figures of every run are printed. A load run: ctest's label load, outside ./test.
 # Usage: nginx_overload_test.sh <source folder> <server program>
 set -euo pipefail
@@ -24,7 +28,9 @@ b_port=$(cat "$tmp/b.port")
 start_front "$a_port" "$b_port"
 
 seconds=10
-declare -A ok_in_all=([64]=0 [800]=0)
+# What bash's time says of wrk: its user and system seconds.
+TIMEFORMAT='%U %S'
+declare -A ok_in_all=([64]=0 [800]=0) left_in_all=([64]=0 [800]=0)
 for round in "1 64 800" "2 800 64"; do
   read -r run_number first second <<<"$round"
   for connections in $first $second; do
@@ -32,8 +38,10 @@ for round in "1 64 800" "2 800 64"; do
     # wrk waits longer than nginx's own bounds on an instance (proxy_connect_timeout,
     # proxy_read_timeout, one more try within proxy_next_upstream_timeout), so that a
     # request nginx gives up on shows as nginx's status, not as the client's timeout.
-    wrk -t2 -c$connections -d${seconds}s --timeout 25s -s "$here/nginx_load.lua" "$front" -- $run \
-      >"$tmp/$run.wrk" 2>&1 || fail "wrk failed: $(cat "$tmp/$run.wrk")"
+    { time wrk -t2 -c$connections -d${seconds}s --timeout 25s -s "$here/nginx_load.lua" "$front" -- $run \
+        >"$tmp/$run.wrk" 2>&1; } 2>"$tmp/$run.cpu" || fail "wrk failed: $(cat "$tmp/$run.wrk")"
+    # The cores' seconds that wrk left to the others.
+    left=$(awk -v cores="$(nproc)" -v s="$seconds" '{printf "%.3f", cores * s - $1 - $2}' "$tmp/$run.cpu")
     grep "$run" "$tmp/nginx/access.log" >"$tmp/$run.log" || true
     awk '{print $1}' "$tmp/$run.log" | sort | uniq -c | sort -rn >"$tmp/$run.statuses"
     # The answers by status, and the 503s without a Retry-After; fields between quotes:
@@ -54,6 +62,7 @@ for round in "1 64 800" "2 800 64"; do
     [ "$gone" -le "$connections" ] || fail "$connections connections: $gone requests left unanswered (499)"
     [ "$ok" -gt 0 ] || fail "$connections connections: not one sign drawn"
     ok_in_all[$connections]=$((ok_in_all[$connections] + ok))
+    left_in_all[$connections]=$(awk -v a="${left_in_all[$connections]}" -v b="$left" 'BEGIN {print a + b}')
   done
 done
 ! grep -q 'no live upstreams' "$tmp/nginx/error.log" \
@@ -62,5 +71,8 @@ benched=$(grep -c 'temporarily disabled' "$tmp/nginx/error.log" || true)
 echo "instances benched by nginx: $benched times"
 echo "signs a second over both runs of each: $((ok_in_all[64] / (2 * seconds))) at 64 connections," \
      "$((ok_in_all[800] / (2 * seconds))) at 800"
-[ "${ok_in_all[800]}" -ge "${ok_in_all[64]}" ] \
-  || fail "fewer signs a second at 800 connections ($((ok_in_all[800] / (2 * seconds)))) than at 64 ($((ok_in_all[64] / (2 * seconds))))"
+read -r per_core_64 per_core_800 more < <(awk -v a="${ok_in_all[64]}" -v la="${left_in_all[64]}" \
+  -v b="${ok_in_all[800]}" -v lb="${left_in_all[800]}" 'BEGIN {printf "%.0f %.0f %d\n", a / la, b / lb, (b / lb >= a / la)}')
+echo "signs per second of the cores wrk left to nginx and the instances: $per_core_64 at 64 connections," \
+     "$per_core_800 at 800"
+[ "$more" = 1 ] || fail "fewer signs a second at 800 connections ($per_core_800 per core) than at 64 ($per_core_64)"
