@@ -30,7 +30,8 @@ inline constexpr std::chrono::milliseconds WaitBudget{1000};
 // signs. A sign whose characters were never drawn costs a font search and new glyphs,
 // so it takes longer and brings the renewal sooner: what a thread's stores hold stays
 // about the same whatever comes. A renewal costs the new thread's first sign its
-// fonts opened again, a few milliseconds, lost in the noise of a load run.
+// fonts opened again: 2 to 5 ms, 10 to 20 with a large font of the machine's (for
+// ideographs), once per half second of drawing, a few percent at most.
 inline constexpr std::chrono::milliseconds WorkPerThread{500};
 // What a sign is taken to cost before any was drawn.
 inline constexpr std::chrono::milliseconds FirstSignGuess{2};
