@@ -1,6 +1,8 @@
 #pragma once
 #include <QFont>
 
+#include <string_view>
+
 // The program writes with fonts of its own, so the font configuration is its own too:
 // at start no font of the machine is listed or read (a desktop has hundreds, and reading
 // the machine's font rules was most of the start-up), and no machine's or user's font
@@ -20,6 +22,11 @@ void registerOwnFonts();
 inline constexpr char VeskSans[] = "Vesk Sans";    // regular and bold
 inline constexpr char VeskSerif[] = "Vesk Serif";  // bold italic
 inline constexpr char VeskHeavy[] = "Vesk Heavy";  // bold
+
+// Whether our fonts hold every character of `text` (UTF-16): Latin-1, Latin
+// Extended-A and the Windows-1252 extras. A text that holds another is drawn, in part,
+// by the machine's fonts, which costs a search and glyphs no drawing kept yet.
+bool ownFontsHold(std::u16string_view text);
 
 // One of our families at a pixel height, never substituted by a font of the machine,
 // with the light hinting of a plain desktop whatever the desktop says.

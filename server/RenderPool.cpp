@@ -1,5 +1,6 @@
 #include "server/RenderPool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace server {
@@ -24,15 +25,33 @@ RenderPool::RenderPool(int threads, std::size_t maxQueued, PoolTiming timing)
 
 RenderPool::~RenderPool() { finish(); }
 
-bool RenderPool::tryPost(std::function<void()> job, std::function<void()> late)
+std::size_t RenderPool::ahead(Lane lane) const
+{
+    if (lane == Lane::Costly)
+        return usual_.size() + costly_.size();
+    // The costly ones that get their turn among the usual ones queued.
+    return usual_.size() + std::min(costly_.size(), usual_.size() / UsualPerCostly + 1);
+}
+
+std::deque<RenderPool::Queued>& RenderPool::nextQueue()
+{
+    if (!costly_.empty() && (usual_.empty() || usualInARow_ >= UsualPerCostly)) {
+        usualInARow_ = 0;
+        return costly_;
+    }
+    ++usualInARow_;
+    return usual_;
+}
+
+bool RenderPool::tryPost(std::function<void()> job, std::function<void()> late, Lane lane)
 {
     const std::chrono::nanoseconds now = timing_.clock();
     {
         const std::lock_guard lock(mutex_);
-        if (finishing_ || queue_.size() >= maxQueued_ || !admission_.admits(queue_.size()))
+        if (finishing_ || usual_.size() + costly_.size() >= maxQueued_ || !admission_.admits(ahead(lane)))
             return false;
         try {
-            queue_.push_back(Queued{std::move(job), std::move(late), now});
+            (lane == Lane::Costly ? costly_ : usual_).push_back(Queued{std::move(job), std::move(late), now});
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -58,7 +77,7 @@ void RenderPool::finish()
 std::size_t RenderPool::queued() const
 {
     const std::lock_guard lock(mutex_);
-    return queue_.size();
+    return usual_.size() + costly_.size();
 }
 
 std::chrono::nanoseconds RenderPool::jobTime() const
@@ -97,11 +116,12 @@ void RenderPool::work(std::size_t slot)
         bool late = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return finishing_ || !queue_.empty(); });
-            if (queue_.empty())
+            wake_.wait(lock, [this] { return finishing_ || !usual_.empty() || !costly_.empty(); });
+            if (usual_.empty() && costly_.empty())
                 return;
-            queued = std::move(queue_.front());
-            queue_.pop_front();
+            std::deque<Queued>& queue = nextQueue();
+            queued = std::move(queue.front());
+            queue.pop_front();
             start = timing_.clock();
             // The estimate at its admission fell short (the machine slowed down, larger
             // signs came): drawn now, it would be answered past the budget.

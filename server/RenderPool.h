@@ -45,6 +45,13 @@ struct PoolTiming {
     };
 };
 
+// Which queue a job waits in. Costly jobs (a sign that needs the machine's fonts: a
+// search, glyphs drawn for the first time) wait behind the usual ones, which go first
+// UsualPerCostly times in a row at most: a flood of costly jobs takes at most a share
+// of the threads' turns, and never starves the usual ones, nor is starved itself.
+enum class Lane { Usual, Costly };
+inline constexpr int UsualPerCostly = 3;
+
 class RenderPool {
 public:
     // `maxQueued`: the most jobs that may wait, whatever their time (a bound on memory).
@@ -59,7 +66,7 @@ public:
     // (the job is then dropped, not run). With `late`, a job that a thread takes too
     // late to end within the wait budget (the estimate fell short) is not run: `late`
     // is, at once, in its place.
-    bool tryPost(std::function<void()> job, std::function<void()> late = {});
+    bool tryPost(std::function<void()> job, std::function<void()> late = {}, Lane lane = Lane::Usual);
     // Takes no more jobs, runs every queued one and joins the threads.
     void finish();
 
@@ -81,6 +88,9 @@ private:
         std::thread ended;
     };
     void work(std::size_t slot);
+    // Under the lock: the jobs a new one in `lane` waits behind, and the next job.
+    std::size_t ahead(Lane lane) const;
+    std::deque<Queued>& nextQueue();
     // Under the lock: the slot's thread is replaced by a new one; false if none could
     // be started (the thread then goes on).
     bool renew(std::size_t slot);
@@ -89,7 +99,10 @@ private:
     const PoolTiming timing_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Queued> queue_;
+    std::deque<Queued> usual_;
+    std::deque<Queued> costly_;
+    // Usual jobs taken since the last costly one.
+    int usualInARow_ = 0;
     Admission admission_;
     bool finishing_ = false;
     // Sized once: a renewal moves threads within it, never resizes it.

@@ -1,5 +1,6 @@
 #include "server/SignFiles.h"
 
+#include "render/Fonts.h"
 #include "render/SignRenderer.h"
 #include "server/Answers.h"
 #include "server/EntityTag.h"
@@ -10,11 +11,25 @@
 
 #include <microhttpd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
 
 namespace server {
+
+namespace {
+
+// A sign our fonts draw alone costs about the same each time; one that needs the
+// machine's fonts may cost a search and glyphs never drawn, so it waits behind.
+Lane laneOf(const SignRequest& request)
+{
+    const bool own = std::all_of(request.lines.begin(), request.lines.end(),
+                                 [](const std::u16string& line) { return render::ownFontsHold(line); });
+    return own ? Lane::Usual : Lane::Costly;
+}
+
+} // namespace
 
 SignFiles::SignFiles(HeldFaces faces, std::string version, int threads, std::size_t cacheBytes,
                      std::size_t maxQueued)
@@ -96,7 +111,7 @@ bool SignFiles::make(const SignRequest& request, const Known& known, Done done)
             if (const auto* file = std::get_if<std::shared_ptr<const SignFile>>(&outcome))
                 cache_.put(known.key, *file);
             answerAll(known.key, outcome);
-        }, [this, key = known.key] { answerAll(key, busyRefusal()); });
+        }, [this, key = known.key] { answerAll(key, busyRefusal()); }, laneOf(request));
     } catch (...) {
         drawing_.erase(mark);
         throw;

@@ -3,6 +3,7 @@
 #include "render/FontSession.h"
 #include "render/Fonts.h"
 
+#include <QRawFont>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -48,4 +49,35 @@ TEST(FontFallback, SaysAFontJoinedOnlyWhenItsConfigurationWasMade)
         EXPECT_EQ(render::coverText(QString::fromUtf8(c.text), render::writingFont(true)), c.joined);
         refuseConfigurations = false;
     }
+}
+
+// What the sign server takes for a sign our fonts draw alone: every character it
+// counts as ours is in the writing font, and the others are not counted.
+TEST(OwnFonts, HoldWhatTheyAreSaidToHold)
+{
+    const QRawFont writing = QRawFont::fromFont(render::writingFont(true));
+    ASSERT_TRUE(writing.isValid());
+    for (char32_t unit = 0x20; unit <= 0xFFFF; ++unit) {
+        if (unit >= 0x7F && unit < 0xA0)
+            continue; // control characters, never on a sign
+        const std::u16string text(1, char16_t(unit));
+        if (render::ownFontsHold(text)) {
+            EXPECT_TRUE(writing.supportsCharacter(unit)) << std::hex << unsigned(unit);
+        }
+    }
+    struct Case {
+        std::u16string text;
+        bool own;
+    };
+    const Case table[] = {
+        {u"", true},
+        {u"Salut à vous, ça va ? Œuvre – 5 € ‰", true},
+        {u"Łódź, Dvořák", true},
+        {u"e\u0301", false},      // a combining accent
+        {u"日本", false},
+        {u"\U0001F600", false},   // an emoji, two UTF-16 units
+        {u"ok \u2192", false},    // an arrow
+    };
+    for (const Case& each : table)
+        EXPECT_EQ(render::ownFontsHold(each.text), each.own) << QString::fromStdU16String(each.text).toStdString();
 }

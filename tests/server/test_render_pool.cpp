@@ -155,6 +155,24 @@ TEST(RenderPool, AJobTakenTooLateForTheBudgetIsAnsweredLateInstead)
     EXPECT_EQ(happened, (std::vector<std::string>{"first drawn", "second late", "third drawn, having no other answer"}));
 }
 
+TEST(RenderPool, CostlyJobsWaitBehindUsualOnesButGetTheirTurn)
+{
+    server::RenderPool pool(1, 100, timing(1h, 1h));
+    Held held;
+    // Taken from the costly queue, so the usual ones that follow start a new run.
+    ASSERT_TRUE(pool.tryPost(held.job(), {}, server::Lane::Costly));
+    held.started.get_future().wait();
+    std::string order;
+    for (char costly : {'a', 'b'})
+        ASSERT_TRUE(pool.tryPost([&order, costly] { order += costly; }, {}, server::Lane::Costly));
+    for (char usual : {'1', '2', '3', '4', '5'})
+        ASSERT_TRUE(pool.tryPost([&order, usual] { order += usual; }));
+    held.release();
+    pool.finish();
+    static_assert(server::UsualPerCostly == 3);
+    EXPECT_EQ(order, "123a45b");
+}
+
 TEST(RenderPool, AThreadIsRenewedAfterItsWorkAndEveryJobRuns)
 {
     // Jobs of 100 ms and 250 ms of work per thread: a thread takes three jobs, then its
