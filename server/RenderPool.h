@@ -1,5 +1,5 @@
 #pragma once
-// A fixed number of threads that draw and encode signs, fed by a queue bounded by time:
+// A fixed number of threads that draw and encode signs, fed by queues bounded by time:
 // a job is queued while the ones ahead of it would be taken within the wait budget
 // (server/Admission.h), else refused at once (the server answers 503), so that a sign
 // admitted is answered in time, and the threads that read and write the connections
