@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The server built with ThreadSanitizer under a short load: distinct signs of the four
-# formats, the same sign again from the cache, 304s, the page and /healthz from several
-# connections at once, then SIGTERM while wrk still runs. Fails on any report of the
+# formats, the same sign again from the cache, signs of characters never drawn before,
+# 304s, the page, /healthz and /metrics from several connections at once, the faces
+# reloaded (SIGHUP) four times, then SIGTERM while wrk still runs. Fails on any report of the
 # sanitizer (which, with halt_on_error, also ends the server with another code than 0).
 # Usage: tsan_load.sh <source folder> <server program built with -fsanitize=thread>
 set -euo pipefail
@@ -30,9 +31,15 @@ wrk -t2 -c8 -d6s -s "$source/bench/server/distinct.lua" "$url" -- t all >"$tmp/d
 pids+=($!)
 wrk -t1 -c4 -d6s "$url/signe/22/M%C3%AAme.png" >"$tmp/same.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 40); do
+# Characters never drawn before: the machine's fonts, the costly signs' queue.
+wrk -t1 -c2 -d6s -s "$source/bench/server/novel.lua" "$url" -- tsan >"$tmp/novel.log" 2>&1 &
+pids+=($!)
+for i in $(seq 40); do
   curl -s -o /dev/null "$url/" && curl -s -o /dev/null "$url/healthz" || true
   curl -s -o /dev/null -H 'If-None-Match: *' "$url/signe/22/M%C3%AAme.png" || true
+  curl -s -o /dev/null "$url/metrics" || true
+  # The faces read again while signs are drawn.
+  [ $((i % 10)) -ne 0 ] || kill -HUP "$server"
 done
 sleep 3
 kill -TERM "$server" 2>/dev/null || true
@@ -44,4 +51,6 @@ if grep -q "WARNING: ThreadSanitizer" "$tmp/server.err"; then
   fail "ThreadSanitizer reported"
 fi
 [ "$status" -eq 0 ] || fail "the server ended with $status: $(tail -20 "$tmp/server.err")"
-echo "tsan: $(grep -c . "$tmp/server.err") log lines, no report; $(awk '/requests in/ {print $1}' "$tmp/distinct.log") distinct signs"
+grep -q "SIGHUP : visages relus" "$tmp/server.err" || fail "no reload was told: $(tail -5 "$tmp/server.err")"
+echo "tsan: $(grep -c . "$tmp/server.err") log lines, no report; $(awk '/requests in/ {print $1}' "$tmp/distinct.log") distinct signs," \
+  "$(awk '/requests in/ {print $1}' "$tmp/novel.log") with new characters, $(grep -c "SIGHUP : visages relus" "$tmp/server.err") reloads"
