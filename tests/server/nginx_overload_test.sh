@@ -11,7 +11,8 @@
 #   - at 800 connections at least as many 200s a second as at 64, over both runs of each,
 #     in the time the cores had for nginx and the instances: wrk runs on the same cores
 #     (its clients would be elsewhere) and spends more of them on 800 connections than
-#     on 64, which a deployment's instances would not lose. The plain rates are printed
+#     on 64, which a deployment's instances would not lose; fewer only by more than two
+#     runs of the same load differ (the machine's noise). The plain rates are printed
 #     beside.
 # The figures of every run are printed. A load run: ctest's label load, outside ./test.
 # Usage: nginx_overload_test.sh <source folder> <server program>
@@ -30,7 +31,7 @@ start_front "$a_port" "$b_port"
 seconds=10
 # What bash's time says of wrk: its user and system seconds.
 TIMEFORMAT='%U %S'
-declare -A ok_in_all=([64]=0 [800]=0) left_in_all=([64]=0 [800]=0)
+declare -A ok_in_all=([64]=0 [800]=0) left_in_all=([64]=0 [800]=0) per_core_runs=([64]="" [800]="")
 for round in "1 64 800" "2 800 64"; do
   read -r run_number first second <<<"$round"
   for connections in $first $second; do
@@ -63,6 +64,7 @@ for round in "1 64 800" "2 800 64"; do
     [ "$ok" -gt 0 ] || fail "$connections connections: not one sign drawn"
     ok_in_all[$connections]=$((ok_in_all[$connections] + ok))
     left_in_all[$connections]=$(awk -v a="${left_in_all[$connections]}" -v b="$left" 'BEGIN {print a + b}')
+    per_core_runs[$connections]+="$(awk -v a="$ok" -v b="$left" 'BEGIN {print a / b}') "
   done
 done
 ! grep -q 'no live upstreams' "$tmp/nginx/error.log" \
@@ -71,8 +73,17 @@ benched=$(grep -c 'temporarily disabled' "$tmp/nginx/error.log" || true)
 echo "instances benched by nginx: $benched times"
 echo "signs a second over both runs of each: $((ok_in_all[64] / (2 * seconds))) at 64 connections," \
      "$((ok_in_all[800] / (2 * seconds))) at 800"
-read -r per_core_64 per_core_800 more < <(awk -v a="${ok_in_all[64]}" -v la="${left_in_all[64]}" \
-  -v b="${ok_in_all[800]}" -v lb="${left_in_all[800]}" 'BEGIN {printf "%.0f %.0f %d\n", a / la, b / lb, (b / lb >= a / la)}')
+# Both loads keep the cores busy, so their rates are the same but for the machine's
+# noise: "fewer" is fewer by more than two runs of one load differ from each other.
+read -r per_core_64 per_core_800 noise more < <(awk -v a="${ok_in_all[64]}" -v la="${left_in_all[64]}" \
+  -v b="${ok_in_all[800]}" -v lb="${left_in_all[800]}" -v runs64="${per_core_runs[64]}" \
+  -v runs800="${per_core_runs[800]}" '
+  function spread(runs,   r) { split(runs, r, " "); return r[1] > r[2] ? r[1] - r[2] : r[2] - r[1] }
+  BEGIN {
+    noise = spread(runs64) > spread(runs800) ? spread(runs64) : spread(runs800)
+    printf "%.0f %.0f %.0f %d\n", a / la, b / lb, noise, (b / lb >= a / la - noise)
+  }')
 echo "signs per second of the cores wrk left to nginx and the instances: $per_core_64 at 64 connections," \
-     "$per_core_800 at 800"
-[ "$more" = 1 ] || fail "fewer signs a second at 800 connections ($per_core_800 per core) than at 64 ($per_core_64)"
+     "$per_core_800 at 800 (two runs of one load differ by $noise at most)"
+[ "$more" = 1 ] || fail "fewer signs a second at 800 connections ($per_core_800 per core) than at 64 ($per_core_64)," \
+  "by more than two runs of one load differ ($noise)"
