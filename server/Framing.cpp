@@ -39,6 +39,18 @@ Refusal refusal(const char* text) { return Refusal{BadRequest, text}; }
 
 } // namespace
 
+std::string heldTags(const RequestHead& head)
+{
+    std::string tags;
+    for (const auto& [name, value] : head.headers) {
+        if (!sameName(name, "If-None-Match"))
+            continue;
+        tags += tags.empty() ? "" : ", ";
+        tags += value;
+    }
+    return tags;
+}
+
 std::optional<std::string_view> originForm(std::string_view target)
 {
     if (!target.empty() && target.front() == '/')

@@ -7,6 +7,7 @@
 #include "server/SignUrl.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,5 +31,8 @@ std::optional<Refusal> framingRefusal(const RequestHead& head);
 // ("http://host:port/signe/...?q") is taken as its path and query, as HTTP/1.1 servers
 // must accept it; nullopt for any other form.
 std::optional<std::string_view> originForm(std::string_view target);
+
+// The entity tags of every If-None-Match line of the head, as one list ("", none).
+std::string heldTags(const RequestHead& head);
 
 } // namespace server

@@ -56,6 +56,8 @@ struct HttpServer::Exchange {
     Clock::time_point arrived = Clock::now();
     std::string method;
     bool head = false;
+    // The entity tags of its If-None-Match lines, read with the rest of its head.
+    std::string heldTags;
     // The headers are in: the request counts as under way for a stop.
     bool underWay = false;
     // Suspended while its sign is drawn; the render thread sets `outcome` (or
@@ -135,10 +137,12 @@ MHD_Result HttpServer::serve(MHD_Connection* connection, const char* method, con
         exchange->head = exchange->method == MHD_HTTP_METHOD_HEAD;
         // A request that could be read two ways is refused, and nothing after it on
         // its connection read.
-        if (std::optional<Refusal> refusal = framingRefusal(headOf(connection, version, exchange->target))) {
+        const RequestHead head = headOf(connection, version, exchange->target);
+        if (std::optional<Refusal> refusal = framingRefusal(head)) {
             exchange->closing = true;
             return refuse(connection, *exchange, *refusal);
         }
+        exchange->heldTags = heldTags(head);
         // Answered at once, before any body is read: the library then closes the
         // connection instead of reading what was sent with it, however long.
         if (exchange->method != MHD_HTTP_METHOD_GET && !exchange->head)
@@ -222,6 +226,8 @@ MHD_Result HttpServer::route(MHD_Connection* connection, Exchange& exchange)
     return answerSign(connection, exchange, std::get<SignRequest>(parsed));
 }
 
+const std::string& HttpServer::heldTagsOf(const Exchange& exchange) { return exchange.heldTags; }
+
 MHD_Result HttpServer::answerHealth(MHD_Connection* connection, Exchange& exchange)
 {
     return send(connection, exchange, MHD_HTTP_OK, healthAnswer());
@@ -231,7 +237,7 @@ MHD_Result HttpServer::answerPage(MHD_Connection* connection, Exchange& exchange
 {
     const char* accepted = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING);
     const Page& form = servedForm(page, accepted ? accepted : "");
-    const bool held = noneMatchHolds(heldTags(connection), form.tag);
+    const bool held = noneMatchHolds(exchange.heldTags, form.tag);
     Answer answer = held ? notModifiedAnswer(form.tag, form.cacheControl) : pageAnswer(form);
     answer.response = withFormHeaders(answer.response, form);
     return send(connection, exchange, held ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_OK, answer);
@@ -242,7 +248,7 @@ MHD_Result HttpServer::answerSign(MHD_Connection* connection, Exchange& exchange
     const SignFiles::Known known = signs_.know(request);
     if (known.refusal)
         return refuse(connection, exchange, *known.refusal);
-    if (noneMatchHolds(heldTags(connection), known.tag))
+    if (noneMatchHolds(exchange.heldTags, known.tag))
         return send(connection, exchange, MHD_HTTP_NOT_MODIFIED, notModifiedAnswer(known.tag, SignCacheControl));
     if (std::shared_ptr<const SignFile> file = signs_.cached(known.key)) {
         processMetrics().cacheHit();

@@ -116,6 +116,8 @@ private:
     MHD_Result answerOembed(MHD_Connection* connection, Exchange& exchange, std::string_view target);
     bool metricsAllowed(MHD_Connection* connection) const;
     MHD_Result answerMetrics(MHD_Connection* connection, Exchange& exchange);
+    // The entity tags its If-None-Match lines held.
+    static const std::string& heldTagsOf(const Exchange& exchange);
     MHD_Result answerMade(MHD_Connection* connection, Exchange& exchange, const std::string& body,
                           const char* contentType, bool anyOrigin);
     std::string addressBaseOf(MHD_Connection* connection) const;

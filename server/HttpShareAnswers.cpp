@@ -3,7 +3,6 @@
 #include "server/Answers.h"
 #include "server/EntityTag.h"
 #include "server/HttpServer.h"
-#include "server/RequestHead.h"
 #include "server/SharePage.h"
 
 namespace server {
@@ -50,7 +49,7 @@ MHD_Result HttpServer::answerMade(MHD_Connection* connection, Exchange& exchange
                                   const char* contentType, bool anyOrigin)
 {
     const std::string tag = contentTag(body);
-    const bool held = noneMatchHolds(heldTags(connection), tag);
+    const bool held = noneMatchHolds(heldTagsOf(exchange), tag);
     Answer answer = held ? notModifiedAnswer(tag, PageCacheControl) : madeAnswer(body, contentType, tag, anyOrigin);
     // Without a public base, what the answer says depends on the Host it was asked by.
     if (answer.response && settings_.publicUrl.empty()

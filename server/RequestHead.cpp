@@ -1,7 +1,5 @@
 #include "server/RequestHead.h"
 
-#include <strings.h>
-
 #include <functional>
 #include <new>
 #include <utility>
@@ -13,34 +11,6 @@ bool hasBody(MHD_Connection* connection)
     const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     return (length && std::string_view(length) != "0")
            || MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
-}
-
-std::string heldTags(MHD_Connection* connection)
-{
-    struct Held {
-        std::string tags;
-        bool lost = false;
-    } held;
-    MHD_get_connection_values(
-        connection, MHD_HEADER_KIND,
-        [](void* into, MHD_ValueKind, const char* key, const char* value) noexcept {
-            auto& held = *static_cast<Held*>(into);
-            if (!key || !value || ::strcasecmp(key, MHD_HTTP_HEADER_IF_NONE_MATCH) != 0)
-                return MHD_YES;
-            try {
-                held.tags += held.tags.empty() ? "" : ", ";
-                held.tags += value;
-                return MHD_YES;
-            } catch (...) {
-                held.lost = true;
-                return MHD_NO;
-            }
-        },
-        &held);
-    // Thrown again on this side of the library.
-    if (held.lost)
-        throw std::bad_alloc();
-    return std::move(held.tags);
 }
 
 RequestHead headOf(MHD_Connection* connection, const char* version, std::string_view target)

@@ -1,6 +1,6 @@
 #pragma once
 // What the server reads of a request's headers, through libmicrohttpd: whether it
-// carries a body, the entity tags it holds, and its head as the framing rules see it.
+// carries a body, and its head as the framing rules (and the entity tags) see it.
 // Each throws std::bad_alloc when memory runs out, on this side of the library.
 #include "server/Framing.h"
 
@@ -14,8 +14,6 @@ namespace server {
 // Whether the request says it has a body (a Content-Length other than 0, or a
 // Transfer-Encoding).
 bool hasBody(MHD_Connection* connection);
-// The entity tags of every If-None-Match line of the request, as one list.
-std::string heldTags(MHD_Connection* connection);
 // The request's head: its version, its target and every header with its length.
 RequestHead headOf(MHD_Connection* connection, const char* version, std::string_view target);
 
