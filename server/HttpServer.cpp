@@ -326,12 +326,8 @@ void HttpServer::onEnded(void* self, MHD_Connection* connection, void** context,
         if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
             status = int(info->http_status);
     // A request left before any answer was queued is not counted: it had none.
-    if (status != 0) {
+    if (status != 0)
         processMetrics().answered(exchange->route, status);
-        // The server answers 503 for overload alone.
-        if (status == MHD_HTTP_SERVICE_UNAVAILABLE)
-            processMetrics().overloaded();
-    }
     if (!server.settings_.quiet) {
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - exchange->arrived).count();
         try {

@@ -55,6 +55,14 @@ std::uint64_t Metrics::answers(Route route, int status) const noexcept
     return answers_[std::size_t(route)][slot(status)].load(std::memory_order_relaxed);
 }
 
+std::uint64_t Metrics::overloads() const noexcept
+{
+    std::uint64_t total = 0;
+    for (const auto& byStatus : answers_)
+        total += byStatus[slot(503)].load(std::memory_order_relaxed);
+    return total;
+}
+
 namespace {
 
 // Made before the program starts, with no allocation (a first count may come where

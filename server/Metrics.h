@@ -52,11 +52,10 @@ public:
 
     void cacheHit() noexcept { cacheHits_.fetch_add(1, std::memory_order_relaxed); }
     void cacheMiss() noexcept { cacheMisses_.fetch_add(1, std::memory_order_relaxed); }
-    // A sign refused with 503 because the render queue was full.
-    void overloaded() noexcept { overloaded_.fetch_add(1, std::memory_order_relaxed); }
     std::uint64_t cacheHits() const noexcept { return cacheHits_.load(std::memory_order_relaxed); }
     std::uint64_t cacheMisses() const noexcept { return cacheMisses_.load(std::memory_order_relaxed); }
-    std::uint64_t overloads() const noexcept { return overloaded_.load(std::memory_order_relaxed); }
+    // The 503s of every route: the server answers 503 for overload alone.
+    std::uint64_t overloads() const noexcept;
 
     // A sign's drawing, and its encoding into its format.
     Durations render;
@@ -69,7 +68,6 @@ private:
     std::array<std::array<std::atomic<std::uint64_t>, StatusSlots>, RouteCount> answers_{};
     std::atomic<std::uint64_t> cacheHits_{0};
     std::atomic<std::uint64_t> cacheMisses_{0};
-    std::atomic<std::uint64_t> overloaded_{0};
 };
 
 // The process's counts: every server and every render thread of the program adds to

@@ -97,7 +97,6 @@ TEST(MetricsText, RequestsAreCountedByRouteAndStatusAndOnlyThoseSeenAreWritten)
     counts.cacheHit();
     counts.cacheMiss();
     counts.cacheMiss();
-    counts.overloaded();
     server::MetricsReadings readings;
     readings.cachedSigns = 7;
     readings.cachedBytes = 123456;
